@@ -1,0 +1,44 @@
+// A suite is a table of test records handed to the entry together with the command line.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace harness {
+
+// Selects the pair of execution-time thresholds and the JUnit class name of a test.
+enum class TestKind { unit, integration, documentation, unknown };
+
+// Whether a test is expected to fail, and optionally a text its failure message must contain.
+struct ExpectedFailure {
+    enum class Mode { no, yes, yes_with_message };
+    Mode mode = Mode::no;
+    std::string_view required_substring = {};
+
+    static constexpr ExpectedFailure no() { return {}; }
+    static constexpr ExpectedFailure yes() { return {Mode::yes, {}}; }
+    static constexpr ExpectedFailure containing(std::string_view text) {
+        return {Mode::yes_with_message, text};
+    }
+};
+
+// A test body: returning is success; a failed check ends it (see check.hpp).
+using TestFn = void (*)();
+
+struct TestRecord {
+    std::string_view name;
+    bool ignore = false;
+    std::optional<std::string_view> ignore_message = std::nullopt;
+    std::string_view source_path = {};
+    unsigned start_line = 0;
+    unsigned start_col = 0;
+    unsigned end_line = 0;
+    unsigned end_col = 0;
+    ExpectedFailure expected_failure = {};
+    bool expects_compile_error = false;
+    bool compile_only = false;
+    TestKind kind = TestKind::unknown;
+    TestFn test_fn = nullptr;
+};
+
+}  // namespace harness

@@ -1,0 +1,53 @@
+// The run configuration: everything the command line and the environment decide about a run.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+enum class RunIgnored { no, yes, only };
+enum class ColourMode { auto_, always, never };
+enum class OutputFormat { pretty, terse, json, junit };
+
+// A warn and a critical execution time; a duration reaches one when it is greater or equal.
+struct TimeThreshold {
+    std::chrono::nanoseconds warn;
+    std::chrono::nanoseconds critical;
+    bool operator==(const TimeThreshold&) const = default;
+};
+
+struct TimeOptions {
+    bool error_on_excess = false;  // --ensure-time
+    TimeThreshold unit = {std::chrono::milliseconds(50), std::chrono::milliseconds(100)};
+    TimeThreshold integration = {std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+    TimeThreshold doctest = {std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+    bool operator==(const TimeOptions&) const = default;
+};
+
+struct RunConfig {
+    std::vector<std::string> filters;
+    std::vector<std::string> skip;
+    bool filter_exact = false;
+    RunIgnored run_ignored = RunIgnored::no;
+    bool exclude_should_fail = false;
+    bool run_tests = true;
+    bool bench_benchmarks = false;
+    bool list = false;
+    std::optional<std::string> logfile;
+    bool nocapture = false;
+    std::optional<std::size_t> test_threads;
+    ColourMode color = ColourMode::auto_;
+    OutputFormat format = OutputFormat::pretty;
+    bool show_output = false;
+    bool fail_fast = false;
+    std::optional<TimeOptions> time_options;  // absent: execution times are neither shown nor enforced
+    bool shuffle = false;
+    std::optional<std::uint64_t> shuffle_seed;
+    bool operator==(const RunConfig&) const = default;
+};
+
+}  // namespace harness
