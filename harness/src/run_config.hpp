@@ -44,7 +44,8 @@ struct RunConfig {
     OutputFormat format = OutputFormat::pretty;
     bool show_output = false;
     bool fail_fast = false;
-    std::optional<TimeOptions> time_options;  // absent: execution times are neither shown nor enforced
+    std::optional<TimeOptions>
+        time_options;  // absent: execution times are neither shown nor enforced
     bool shuffle = false;
     std::optional<std::uint64_t> shuffle_seed;
     bool operator==(const RunConfig&) const = default;

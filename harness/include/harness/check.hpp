@@ -32,9 +32,8 @@ struct MessageTemplate {
     std::source_location location;
 
     template <class S>
-        requires std::convertible_to<const S&, std::string_view>
-    MessageTemplate(const S& text,
-                    std::source_location location = std::source_location::current())
+    requires std::convertible_to<const S&, std::string_view> MessageTemplate(
+        const S& text, std::source_location location = std::source_location::current())
         : text(text), location(location) {}
 };
 

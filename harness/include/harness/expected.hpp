@@ -18,7 +18,7 @@ Unexpected<std::decay_t<E>> unexpected(E&& error) {
 
 template <class T, class E>
 class Expected {
-public:
+  public:
     Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     template <class G>
     Expected(Unexpected<G> error) : state_(std::in_place_index<1>, std::move(error.error)) {}
@@ -30,7 +30,7 @@ public:
     T&& value() && { return std::get<0>(std::move(state_)); }
     const E& error() const { return std::get<1>(state_); }
 
-private:
+  private:
     std::variant<T, E> state_;
 };
 

@@ -63,7 +63,7 @@ ErrorKind kind_of_os_code(int code);
 std::string system_message(int code);
 
 class IoError {
-public:
+  public:
     // A failed system call's error code.
     static IoError os(int code);
     // The calling thread's current errno.
@@ -80,7 +80,7 @@ public:
     friend void render_debug(std::string& out, const IoError& error);
     friend bool operator==(const IoError&, const IoError&) = default;
 
-private:
+  private:
     struct Os {
         int code;
         bool operator==(const Os&) const = default;

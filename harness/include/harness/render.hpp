@@ -72,7 +72,9 @@ void render_debug(std::string& out, const std::vector<T>& list) {
 }
 
 // Display form of texts and integers.
-inline void render_display(std::string& out, std::string_view text) { out += text; }
+inline void render_display(std::string& out, std::string_view text) {
+    out += text;
+}
 
 template <Integer T>
 void render_display(std::string& out, T value) {
@@ -81,7 +83,7 @@ void render_display(std::string& out, T value) {
 
 // Writes a record "Name { field: value, field: value }" field by field.
 class RecordRendering {
-public:
+  public:
     RecordRendering(std::string& out, std::string_view name) : out_(out) {
         out_ += name;
         out_ += " { ";
@@ -110,7 +112,7 @@ public:
     }
     void finish() { out_ += " }"; }
 
-private:
+  private:
     std::string& out_;
     bool first_ = true;
 };
