@@ -1,0 +1,117 @@
+#include "backtrace.hpp"
+
+#include <backtrace.h>
+#include <cxxabi.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace harness {
+
+namespace {
+
+struct Frame {
+    std::string function;
+    std::string file;
+    int line = 0;
+};
+
+std::string demangled(const char* name) {
+    if (name == nullptr) {
+        return "<unknown>";
+    }
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> text(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return status == 0 && text ? std::string(text.get()) : std::string(name);
+}
+
+backtrace_state* reader_state() {
+    static backtrace_state* state = backtrace_create_state(
+        nullptr, 1, [](void*, const char*, int) {}, nullptr);
+    return state;
+}
+
+std::vector<Frame> current_frames() {
+    std::vector<Frame> frames;
+    backtrace_full(
+        reader_state(), 0,
+        [](void* data, std::uintptr_t, const char* file, int line, const char* function) {
+            auto& out = *static_cast<std::vector<Frame>*>(data);
+            out.push_back({demangled(function), file ? file : "", line});
+            return 0;
+        },
+        [](void*, const char*, int) {}, &frames);
+    return frames;
+}
+
+// The failure machinery (check primitives, the failure hook, this file) lives under harness/.
+bool is_machinery(const Frame& frame) {
+    return frame.file.starts_with("harness/");
+}
+
+// The frame through which the harness calls a test body; it and the frames below it are the
+// thread's start-up.
+bool is_test_boundary(const Frame& frame) {
+    return frame.function.find("harness::run_test_body") != std::string::npos;
+}
+
+}  // namespace
+
+BacktraceMode backtrace_mode() {
+    // 0: not read yet; otherwise 1 + the mode.
+    static std::atomic<int> stored{0};
+    int value = stored.load();
+    if (value == 0) {
+        const char* setting = std::getenv("BACKTRACE");
+        BacktraceMode mode = BacktraceMode::short_;
+        if (setting == nullptr || std::string_view(setting) == "0") {
+            mode = BacktraceMode::none;
+        } else if (std::string_view(setting) == "full") {
+            mode = BacktraceMode::full;
+        }
+        int expected = 0;
+        stored.compare_exchange_strong(expected, 1 + static_cast<int>(mode));
+        value = stored.load();
+    }
+    return static_cast<BacktraceMode>(value - 1);
+}
+
+std::string backtrace_text(BacktraceMode mode) {
+    std::vector<Frame> frames = current_frames();
+    std::size_t begin = 0;
+    std::size_t end = frames.size();
+    if (mode == BacktraceMode::short_) {
+        while (begin < end && is_machinery(frames[begin])) {
+            ++begin;
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            if (is_test_boundary(frames[i])) {
+                end = i;
+                break;
+            }
+        }
+    }
+    std::string text;
+    for (std::size_t i = begin; i < end; ++i) {
+        text += "  ";
+        text += std::to_string(i - begin);
+        text += ": ";
+        text += frames[i].function;
+        text += '\n';
+        if (!frames[i].file.empty()) {
+            text += "             at ";
+            text += frames[i].file;
+            text += ':';
+            text += std::to_string(frames[i].line);
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+}  // namespace harness

@@ -1,0 +1,121 @@
+#include "capture.hpp"
+
+#include <exception>
+#include <iostream>
+#include <streambuf>
+
+#include "console_lock.hpp"
+#include "fd_write.hpp"
+
+namespace harness {
+
+namespace {
+
+thread_local CaptureBuffer* installed_capture = nullptr;
+
+// A stream buffer without a put area: every piece printed reaches xsputn/overflow at once and
+// goes to the printing thread's capture buffer, or to the stream's own buffer when the thread
+// captures nothing.
+class DispatchingStreambuf final : public std::streambuf {
+  public:
+    void attach(std::streambuf* real) { real_ = real; }
+
+  protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        if (CaptureBuffer* capture = installed_capture) {
+            capture->append(std::string_view(data, static_cast<std::size_t>(count)));
+            return count;
+        }
+        return real_->sputn(data, count);
+    }
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) {
+            return traits_type::not_eof(ch);
+        }
+        char c = traits_type::to_char_type(ch);
+        return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+    }
+    int sync() override { return installed_capture ? 0 : real_->pubsync(); }
+
+  private:
+    std::streambuf* real_ = nullptr;
+};
+
+struct Routing {
+    std::ostream* stream;
+    DispatchingStreambuf dispatch;
+    std::streambuf* real = nullptr;
+};
+
+// Deliberately never destroyed: a thread left running when the process ends may still print.
+Routing* routings() {
+    static Routing* all = new Routing[3]{
+        {&std::cout, {}, nullptr}, {&std::cerr, {}, nullptr}, {&std::clog, {}, nullptr}};
+    return all;
+}
+
+std::terminate_handler previous_terminate = nullptr;
+
+// A failure that ends the process: show what the dying thread had captured first, so that its
+// failure report and output are not lost, then hand over to the usual handling.
+[[noreturn]] void show_capture_and_terminate() {
+    if (CaptureBuffer* capture = installed_capture) {
+        std::string bytes;
+        {
+            std::unique_lock buffer_lock(capture->mutex, std::try_to_lock);
+            bytes = capture->bytes;
+        }
+        std::lock_guard console(console_lock());
+        write_all(1, bytes);
+    }
+    if (previous_terminate) {
+        previous_terminate();
+    }
+    std::abort();
+}
+
+}  // namespace
+
+void CaptureBuffer::append(std::string_view text) {
+    std::lock_guard lock(mutex);
+    bytes.append(text);
+}
+
+std::string CaptureBuffer::take() {
+    std::lock_guard lock(mutex);
+    return std::move(bytes);
+}
+
+CaptureBuffer* current_capture() {
+    return installed_capture;
+}
+
+ThreadCapture::ThreadCapture(CaptureBuffer* buffer) : previous_(installed_capture) {
+    installed_capture = buffer;
+}
+
+ThreadCapture::~ThreadCapture() {
+    installed_capture = previous_;
+}
+
+CaptureRouting::CaptureRouting() {
+    std::cout.flush();
+    std::cerr.flush();
+    for (int i = 0; i < 3; ++i) {
+        Routing& routing = routings()[i];
+        routing.real = routing.stream->rdbuf();
+        routing.dispatch.attach(routing.real);
+        routing.stream->rdbuf(&routing.dispatch);
+    }
+    previous_terminate = std::set_terminate(show_capture_and_terminate);
+}
+
+CaptureRouting::~CaptureRouting() {
+    std::set_terminate(previous_terminate);
+    for (int i = 0; i < 3; ++i) {
+        Routing& routing = routings()[i];
+        routing.stream->rdbuf(routing.real);
+    }
+}
+
+}  // namespace harness

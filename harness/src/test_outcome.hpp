@@ -1,0 +1,64 @@
+// What became of one test, and what the main thread keeps about a whole run.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harness/test_record.hpp"
+
+namespace harness {
+
+struct TestOutcome {
+    enum class Kind { Passed, Failed, FailedWithMessage, Ignored, TimeLimitExceeded };
+    Kind kind = Kind::Passed;
+    std::string message;  // the harness's own message of FailedWithMessage
+
+    static TestOutcome passed() { return {Kind::Passed, {}}; }
+    static TestOutcome failed() { return {Kind::Failed, {}}; }
+    static TestOutcome failed_with_message(std::string text) {
+        return {Kind::FailedWithMessage, std::move(text)};
+    }
+    static TestOutcome ignored() { return {Kind::Ignored, {}}; }
+    static TestOutcome time_limit_exceeded() { return {Kind::TimeLimitExceeded, {}}; }
+
+    bool is_failure() const {
+        return kind == Kind::Failed || kind == Kind::FailedWithMessage ||
+               kind == Kind::TimeLimitExceeded;
+    }
+};
+
+// What a test thread hands back for one test.
+struct FinishedTest {
+    std::size_t test_id = 0;  // position in the selection before any shuffling
+    const TestRecord* record = nullptr;
+    TestOutcome outcome;
+    std::optional<std::chrono::nanoseconds> exec_time;  // only with the time options
+    std::string captured_output;
+};
+
+struct TalliedTest {
+    const TestRecord* record;
+    std::string output;
+};
+
+struct RunTally {
+    std::size_t total = 0;
+    std::size_t passed = 0;
+    std::size_t failed = 0;
+    std::size_t ignored = 0;
+    std::size_t measured = 0;
+    std::size_t filtered_out = 0;
+    std::vector<TalliedTest> passed_tests;
+    std::vector<TalliedTest> failed_tests;
+    std::vector<TalliedTest> time_limit_failures;
+    std::vector<TalliedTest> ignored_tests;
+    std::chrono::nanoseconds exec_time{0};
+
+    // Counts the result and keeps its output in the list its outcome belongs to.
+    void record(FinishedTest&& result);
+};
+
+}  // namespace harness
