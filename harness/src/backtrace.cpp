@@ -49,15 +49,9 @@ std::vector<Frame> current_frames() {
     return frames;
 }
 
-// The failure machinery (check primitives, the failure hook, this file) lives under harness/.
+// The harness itself (check primitives, the failure hook, the test runner) lives under harness/.
 bool is_machinery(const Frame& frame) {
     return frame.file.starts_with("harness/");
-}
-
-// The frame through which the harness calls a test body; it and the frames below it are the
-// thread's start-up.
-bool is_test_boundary(const Frame& frame) {
-    return frame.function.find("harness::run_test_body") != std::string::npos;
 }
 
 }  // namespace
@@ -89,8 +83,10 @@ std::string backtrace_text(BacktraceMode mode) {
         while (begin < end && is_machinery(frames[begin])) {
             ++begin;
         }
+        // The next harness frame below the test's own frames is the one that called the test
+        // body; it and the frames below it are the thread's start-up.
         for (std::size_t i = begin; i < end; ++i) {
-            if (is_test_boundary(frames[i])) {
+            if (is_machinery(frames[i])) {
                 end = i;
                 break;
             }

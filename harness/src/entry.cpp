@@ -1,0 +1,106 @@
+#include "harness/entry.hpp"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "capture.hpp"
+#include "end_process.hpp"
+#include "failure.hpp"
+#include "fd_write.hpp"
+#include "harness/check.hpp"
+#include "harness/lossy_text.hpp"
+#include "harness/utf8.hpp"
+#include "help_text.hpp"
+#include "listing.hpp"
+#include "option_stage.hpp"
+#include "output.hpp"
+#include "process_environment.hpp"
+#include "test_run.hpp"
+
+namespace harness {
+
+namespace {
+
+constexpr int failure_status = 101;
+
+std::vector<std::string> arguments_after_program_name(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (!is_valid_utf8(argument)) {
+            fail_test("command-line argument {} is not valid UTF-8 text: {}", i,
+                      debug(lossy_text(argument)));
+        }
+        arguments.push_back(std::move(argument));
+    }
+    return arguments;
+}
+
+void print_help(std::string_view program_name) {
+    if (auto error = write_all(STDOUT_FILENO, help_text(program_name))) {
+        fail_test("failed printing to {}: {}", "stdout", debug(*error));
+    }
+}
+
+// Lists or runs; true when nothing failed.
+bool list_or_run(const RunConfig& config, std::span<const TestRecord> registry,
+                 const Environment& environment) {
+    Output out(STDOUT_FILENO);
+    if (config.logfile) {
+        out.write("warning: `--logfile` is deprecated");
+    }
+    if (config.list) {
+        list_tests(config, registry, out);
+        return true;
+    }
+    std::optional<CaptureRouting> routing;
+    if (!config.nocapture) {
+        routing.emplace();
+    }
+    return run_tests(config, registry, RunSettings{out, environment});
+}
+
+int run_entry(int argc, char** argv, std::span<const TestRecord> registry) {
+    std::vector<std::string> arguments = arguments_after_program_name(argc, argv);
+    ProcessEnvironment environment;
+    OptionStageResult options = parse_options(arguments, environment);
+    if (std::holds_alternative<HelpRequested>(options)) {
+        print_help(argc > 0 ? argv[0] : "");
+        return 0;
+    }
+    if (const auto* error = std::get_if<OptionError>(&options)) {
+        write_all(STDERR_FILENO, "error: " + error->message + "\n");
+        return failure_status;
+    }
+    if (const auto* failure = std::get_if<MainThreadFailure>(&options)) {
+        fail_test("{}", failure->message);
+    }
+    return list_or_run(std::get<RunConfig>(options), registry, environment) ? 0 : failure_status;
+}
+
+}  // namespace
+
+int run_main(int argc, char** argv, std::span<const TestRecord> registry) {
+    // A closed standard output is then an I/O error of the report, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    int status = failure_status;
+    try {
+        status = run_entry(argc, argv, registry);
+    } catch (const TestFailure&) {
+        // The failure report of the main thread is already on standard error.
+        status = failure_status;
+    } catch (const ReportIoFailure& failure) {
+        write_all(STDERR_FILENO,
+                  "error: io error when listing tests: " + debug_text(failure.error) + "\n");
+        status = failure_status;
+    }
+    if (status != 0) {
+        end_process(status);
+    }
+    return status;
+}
+
+}  // namespace harness

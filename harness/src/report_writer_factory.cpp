@@ -1,0 +1,36 @@
+#include "report_writer_factory.hpp"
+
+#include <unistd.h>
+
+#include "pretty_writer.hpp"
+#include "terse_writer.hpp"
+
+namespace harness {
+
+bool colour_decision(const RunConfig& config) {
+    switch (config.color) {
+        case ColourMode::always:
+            return true;
+        case ColourMode::never:
+            return false;
+        case ColourMode::auto_:
+            break;
+    }
+    return !config.nocapture && ::isatty(STDOUT_FILENO) == 1;
+}
+
+std::unique_ptr<ReportWriter> make_report_writer(const RunConfig& config, Output& out,
+                                                 std::size_t thread_count) {
+    switch (config.format) {
+        case OutputFormat::terse:
+            return std::make_unique<TerseWriter>(out, colour_decision(config), config.show_output);
+        case OutputFormat::pretty:
+        case OutputFormat::json:
+        case OutputFormat::junit:
+            break;
+    }
+    return std::make_unique<PrettyWriter>(out, colour_decision(config), thread_count,
+                                          config.show_output, config.time_options);
+}
+
+}  // namespace harness

@@ -1,0 +1,117 @@
+#include "fixture_tests.hpp"
+
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness/check.hpp"
+#include "harness/io_error.hpp"
+
+namespace fixture {
+
+using harness::debug;
+
+void passes() {}
+
+void prints_to_both_streams() {
+    std::cout << "to standard output\n";
+    std::cerr << "to standard error\n";
+    std::cout << "and back\n";
+}
+
+void fails_expect_true() {
+    harness::expect_true(1 + 1 == 3, "arithmetic is off: got {}", 1 + 1);
+}
+
+void fails_expect_eq_with_message() {
+    std::vector<std::string> evidence = {"src/lib.rs", "src/lib.rs"};
+    harness::expect_eq(evidence.size(), 1u, "nested roots must not duplicate evidence: {}",
+                       debug(evidence));
+}
+
+void fails_expect_eq_without_message() {
+    harness::expect_eq(std::string("build/junk.md"), std::string("CMakeLists.txt"));
+}
+
+void fails_expect_ne() {
+    harness::expect_ne(std::optional<int>(0), std::optional<int>(0));
+}
+
+void fails_must_succeed_with_context() {
+    harness::Expected<int, harness::IoError> outcome = harness::unexpected(
+        harness::IoError::with_message(harness::ErrorKind::NotFound, "program not found"));
+    harness::must_succeed(outcome, "run git");
+}
+
+void fails_must_succeed_without_context() {
+    harness::Expected<int, harness::IoError> outcome =
+        harness::unexpected(harness::IoError::of_kind(harness::ErrorKind::PermissionDenied));
+    harness::must_succeed(outcome);
+}
+
+void fails_must_be_present() {
+    harness::must_be_present(std::optional<int>(), "findings array");
+}
+
+void fails_fail_test() {
+    harness::fail_test("gave up after {} tries", 3);
+}
+
+void prints_a_partial_line_then_fails() {
+    std::cout << "no line end here";
+    harness::fail_test("the report starts on a line of its own");
+}
+
+void prints_invalid_utf8_then_fails() {
+    std::cout << "bytes a\xff"
+                 "b and \xe2\x82 cut short\n";
+    harness::fail_test("after invalid UTF-8");
+}
+
+void prints_megabytes() {
+    const std::string line(1023, 'x');
+    for (int i = 0; i < 4096; ++i) {
+        std::cout << line << '\n';
+        std::cerr << line << '\n';
+    }
+}
+
+void fails_with_disk_full() {
+    harness::fail_test("disk full on {}", "/tmp");
+}
+
+void fails_with_permission_denied() {
+    harness::fail_test("permission denied");
+}
+
+void throws_a_standard_exception() {
+    throw std::runtime_error("boom");
+}
+
+void throws_a_number() {
+    throw 42;
+}
+
+void sleeps_past_the_unit_thresholds() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+namespace {
+
+// A failed check inside a function that must not throw ends the process.
+void check_where_nothing_may_throw() noexcept {
+    harness::fail_test("failed where nothing may throw");
+}
+
+}  // namespace
+
+void ends_the_process() {
+    std::cout << "printed before the end\n";
+    check_where_nothing_may_throw();
+}
+
+}  // namespace fixture

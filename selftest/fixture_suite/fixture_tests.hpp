@@ -1,0 +1,26 @@
+// Test bodies of the fixture suite: one for each way a test can end.
+#pragma once
+
+namespace fixture {
+
+void passes();
+void prints_to_both_streams();
+void fails_expect_true();
+void fails_expect_eq_with_message();
+void fails_expect_eq_without_message();
+void fails_expect_ne();
+void fails_must_succeed_with_context();
+void fails_must_succeed_without_context();
+void fails_must_be_present();
+void fails_fail_test();
+void prints_a_partial_line_then_fails();
+void prints_invalid_utf8_then_fails();
+void prints_megabytes();
+void fails_with_disk_full();
+void fails_with_permission_denied();
+void throws_a_standard_exception();
+void throws_a_number();
+void sleeps_past_the_unit_thresholds();
+void ends_the_process();
+
+}  // namespace fixture
