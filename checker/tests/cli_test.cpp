@@ -1,0 +1,215 @@
+// Runs the built checker on scratch trees, as the integration suite does.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "scratch_tree.hpp"
+
+namespace ferrule {
+namespace {
+
+using testing::run_ferrule;
+using testing::ScratchTree;
+using testing::write_standard_tree;
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(Cli, DefaultStrategyKeepsRootTagsAndDropsTheIgnoredTree) {
+    const ScratchTree tree;
+    write_standard_tree(tree, std::nullopt, true);
+    const ProcessResult result = run_ferrule(tree.path(), {"check", "--json"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "{\n"
+              "  \"requirements\": [\n"
+              "    {\n"
+              "      \"id\": \"REQ-BUILD-ROOT\",\n"
+              "      \"stages\": {\n"
+              "        \"impl\": {\n"
+              "          \"required\": true,\n"
+              "          \"evidence\": [\n"
+              "            {\"path\": \"CMakeLists.txt\", \"line\": 1}\n"
+              "          ]\n"
+              "        }\n"
+              "      }\n"
+              "    }\n"
+              "  ],\n"
+              "  \"findings\": [],\n"
+              "  \"files_scanned\": 3\n"
+              "}\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(Cli, StrategyOffReportsTheIgnoredTree) {
+    const ScratchTree tree;
+    write_standard_tree(tree, "off", true);
+    const ProcessResult result = run_ferrule(tree.path(), {"check", "--json"});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_TRUE(contains(result.out,
+                         "  \"findings\": [\n"
+                         "    {\"kind\": \"malformed_tag\", \"path\": \"build/junk.md\", \"line\": "
+                         "1, \"message\": \"malformed tag [bad -> tag]: stage \\\"bad \\\" is not "
+                         "a stage name (a-z first, then a-z, 0-9, '_' or '-')\"},\n"
+                         "    {\"kind\": \"undeclared_requirement\", \"path\": "
+                         "\"build/vendored.c\", \"line\": 1, \"message\": \"tag "
+                         "[impl->REQ-GENERATED-ONLY] names requirement REQ-GENERATED-ONLY, which "
+                         "the manifest does not declare\"}\n"
+                         "  ],\n"
+                         "  \"files_scanned\": 5\n"))
+        << result.out;
+    EXPECT_TRUE(contains(result.out, "{\"path\": \"CMakeLists.txt\", \"line\": 1}")) << result.out;
+}
+
+TEST(Cli, UnknownStrategyIsAManifestError) {
+    const ScratchTree tree;
+    write_standard_tree(tree, "tracked", true);
+    const ProcessResult result = run_ferrule(tree.path(), {"check"});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "error[manifest_error]: unknown git strategy: git 'tracked' (expected \"auto\" or "
+              "\"off\")\n"
+              "  --> ferrule.toml:3:7\n");
+}
+
+TEST(Cli, OverlappingRootsRecordEachTagOnce) {
+    const ScratchTree tree;
+    tree.write("ferrule.toml",
+               "[scan]\nroots = [\"src\", \".\"]\n[[requirements]]\nid = \"REQ-OVERLAP-ONE\"\n"
+               "required_stages = [\"impl\"]\n");
+    tree.write("src/lib.rs", "// [impl->REQ-OVERLAP-ONE]\n");
+    tree.git({"init", "--quiet"});
+    tree.git({"add", "-A"});
+    const ProcessResult result = run_ferrule(tree.path(), {"check", "--json"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(contains(result.out,
+                         "          \"evidence\": [\n"
+                         "            {\"path\": \"src/lib.rs\", \"line\": 1}\n"
+                         "          ]\n"))
+        << result.out;
+    EXPECT_TRUE(contains(result.out, "\"files_scanned\": 2\n")) << result.out;
+}
+
+TEST(Cli, PlainCheckPrintsASummary) {
+    const ScratchTree tree;
+    write_standard_tree(tree, "off", false);
+    tree.write("ferrule.toml",
+               "[scan]\nroots = [\".\"]\ngit = \"off\"\n[[requirements]]\nid = \"REQ-BUILD-ROOT\"\n"
+               "required_stages = [\"impl\", \"test\"]\n");
+    const ProcessResult result = run_ferrule(tree.path(), {"check"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out,
+              "requirement REQ-BUILD-ROOT\n"
+              "  impl: CMakeLists.txt:1\n"
+              "  test: no evidence\n"
+              "finding[malformed_tag] build/junk.md:1: malformed tag [bad -> tag]: stage \"bad \" "
+              "is not a stage name (a-z first, then a-z, 0-9, '_' or '-')\n"
+              "finding[undeclared_requirement] build/vendored.c:1: tag [impl->REQ-GENERATED-ONLY] "
+              "names requirement REQ-GENERATED-ONLY, which the manifest does not declare\n"
+              "finding[missing_evidence] ferrule.toml:5: requirement REQ-BUILD-ROOT has no "
+              "evidence for stage test\n"
+              "checked 5 files: 1 requirement, 3 findings\n");
+}
+
+TEST(Cli, SkipsBinaryFilesAndKeepsReportsValidForOddNames) {
+    const ScratchTree tree;
+    tree.write("ferrule.toml", "[scan]\nroots = [\".\"]\ngit = \"off\"\n");
+    tree.write("blob.bin", std::string("\0[impl->REQ-IN-BINARY]\n", 24));
+    tree.write("we\"ird\\\xFF\x01.c", "[impl->REQ-ODD]\n");
+    const ProcessResult result = run_ferrule(tree.path(), {"check", "--json"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_FALSE(contains(result.out, "REQ-IN-BINARY")) << result.out;
+    EXPECT_TRUE(
+        contains(result.out, "\"path\": \"we\\\"ird\\\\\xEF\xBF\xBD\\u0001.c\", \"line\": 1"))
+        << result.out;
+    EXPECT_FALSE(contains(result.out, "\xFF"));
+    EXPECT_TRUE(contains(result.out, "\"files_scanned\": 2\n")) << result.out;
+}
+
+TEST(Cli, ReportsUnreadableFilesAsFindings) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not stop root from reading";
+    }
+    const ScratchTree tree;
+    tree.write("ferrule.toml", "[scan]\nroots = [\".\"]\ngit = \"off\"\n");
+    tree.write("secret.txt", "[impl->REQ-HIDDEN]\n");
+    std::filesystem::permissions(tree.path() / "secret.txt", std::filesystem::perms::none);
+    const ProcessResult result = run_ferrule(tree.path(), {"check", "--json"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(contains(result.out,
+                         "{\"kind\": \"unreadable\", \"path\": \"secret.txt\", \"line\": 0, "
+                         "\"message\": \"cannot read file: Permission denied\"}"))
+        << result.out;
+}
+
+struct ErrorCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string manifest;  // empty: no manifest file
+    std::string message;
+};
+
+void PrintTo(const ErrorCase& error_case, std::ostream* os) {
+    *os << error_case.name;
+}
+
+class CliRejects : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CliRejects, WithExitCodeTwoAndAMessage) {
+    const ScratchTree tree;
+    if (!GetParam().manifest.empty()) {
+        tree.write("ferrule.toml", GetParam().manifest);
+    }
+    const ProcessResult result = run_ferrule(tree.path(), GetParam().args);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(contains(result.err, GetParam().message)) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CliRejects,
+    ::testing::Values(
+        ErrorCase{"NoManifest", {"check", "--json"}, "", "error[manifest_error]: no manifest: "},
+        ErrorCase{"SyntaxError",
+                  {"check"},
+                  "[scan]\nroots = [\".\"\n",
+                  "error[manifest_error]: TOML syntax error: "},
+        ErrorCase{"WrongType",
+                  {"check", "--json"},
+                  "[scan]\nroots = 1\n",
+                  "error[manifest_error]: wrong type: roots must be an array, found an integer\n"
+                  "  --> ferrule.toml:2:9\n"},
+        ErrorCase{"NoCommand", {}, "[scan]\nroots = [\".\"]\n", "error[usage_error]: no command"},
+        ErrorCase{"UnknownCommand",
+                  {"scan"},
+                  "[scan]\nroots = [\".\"]\n",
+                  "error[usage_error]: unknown command 'scan'\n\nUsage: ferrule check [--json]"},
+        ErrorCase{"UnknownOption",
+                  {"check", "--yaml"},
+                  "[scan]\nroots = [\".\"]\n",
+                  "error[usage_error]: unknown option '--yaml' for check"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Cli, HelpGoesToStandardOutput) {
+    const ScratchTree tree;
+    const ProcessResult result = run_ferrule(tree.path(), {"--help"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(result.out.starts_with("Usage: ferrule check [--json]\n")) << result.out;
+}
+
+TEST(Cli, MissingGitIsAClearError) {
+    const ScratchTree tree;
+    write_standard_tree(tree, std::nullopt, false);
+    const testing::ScopedEnv no_path("PATH", (tree.path() / "empty").string());
+    const ProcessResult result = run_ferrule(tree.path(), {"check"});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_TRUE(result.err.starts_with("error[git_error]: git is not available")) << result.err;
+}
+
+}  // namespace
+}  // namespace ferrule
