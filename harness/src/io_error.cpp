@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "harness/render.hpp"
+#include "white_space.hpp"
 
 namespace harness {
 
@@ -140,11 +141,8 @@ ErrorKind kind_of_os_code(int code) {
 std::string system_message(int code) {
     char buffer[256];
     // The GNU form returns either the buffer or a static text.
-    std::string text = strerror_r(code, buffer, sizeof buffer);
-    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r'))) {
-        text.pop_back();
-    }
-    return text;
+    const char* text = strerror_r(code, buffer, sizeof buffer);
+    return std::string(trim_end_white_space(text));
 }
 
 IoError IoError::os(int code) {

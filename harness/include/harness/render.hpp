@@ -23,6 +23,10 @@ concept Integer = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T,
 
 // Quoted text: the text between double quotes with its escapes.
 void render_debug(std::string& out, std::string_view text);
+// A string literal is a text; without this overload it would convert to bool.
+inline void render_debug(std::string& out, const char* text) {
+    render_debug(out, std::string_view(text));
+}
 void render_debug(std::string& out, bool value);
 
 template <Integer T>

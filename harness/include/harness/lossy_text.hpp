@@ -1,0 +1,13 @@
+// Text made from bytes that may not be UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace harness {
+
+// The bytes as UTF-8 text: well-formed sequences stay unchanged, and each ill-formed place's
+// maximal subpart becomes one U+FFFD REPLACEMENT CHARACTER.
+std::string lossy_text(std::string_view bytes);
+
+}  // namespace harness
