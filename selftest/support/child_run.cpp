@@ -64,7 +64,12 @@ ChildResult run_child(const ChildSpec& spec) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    if (spec.stdout_file.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, spec.stdout_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     if (!spec.working_directory.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, spec.working_directory.c_str());

@@ -23,6 +23,8 @@ struct ChildSpec {
     // Variables set (or, with no value, removed) on top of this process's environment.
     std::map<std::string, std::optional<std::string>> environment;
     std::string working_directory;  // empty: this process's
+    // A file that receives standard output instead of a pipe (then `out` stays empty).
+    std::string stdout_file;
 };
 
 // Runs the child with the null device as standard input, reading both output streams side by

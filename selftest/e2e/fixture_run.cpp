@@ -1,0 +1,41 @@
+#include "fixture_run.hpp"
+
+#include <regex>
+
+namespace selftest {
+
+ChildSpec fixture_suite(const std::vector<std::string>& arguments,
+                        const std::map<std::string, std::optional<std::string>>& environment) {
+    ChildSpec spec;
+    spec.program = FIXTURE_SUITE_PATH;
+    spec.arguments = arguments;
+    for (const char* name : {"BACKTRACE", "TERM", "MSYSCON", "TEST_THREADS", "TEST_NOCAPTURE",
+                             "TEST_SHUFFLE", "TEST_SHUFFLE_SEED", "TEST_TIME_UNIT",
+                             "TEST_TIME_INTEGRATION", "TEST_TIME_DOCTEST", "TEST_ALLOW_UNSTABLE"}) {
+        spec.environment[name] = std::nullopt;
+    }
+    for (const auto& [name, value] : environment) {
+        spec.environment[name] = value;
+    }
+    return spec;
+}
+
+ChildResult run_fixture_suite(
+    const std::vector<std::string>& arguments,
+    const std::map<std::string, std::optional<std::string>>& environment) {
+    return run_child(fixture_suite(arguments, environment));
+}
+
+std::string normalized(std::string text) {
+    static const std::regex finished(R"(finished in \d+\.\d\ds)");
+    static const std::regex exec_time(R"( <\d+\.\d\d\ds>)");
+    static const std::regex thread_number(R"(' \(\d+\) failed at )");
+    static const std::regex json_time(R"("exec_time": [0-9.e-]+)");
+    text = std::regex_replace(text, finished, "finished in T");
+    text = std::regex_replace(text, exec_time, " <T>");
+    text = std::regex_replace(text, thread_number, "' (N) failed at ");
+    text = std::regex_replace(text, json_time, "\"exec_time\": T");
+    return text;
+}
+
+}  // namespace selftest
