@@ -56,11 +56,10 @@ void reject_unknown_keys(const toml::table& table, std::string_view where,
     }
 }
 
-const toml::table& require_table(const toml::table& parent, std::string_view key,
-                                 std::string_view where) {
+const toml::table& require_table(const toml::table& parent, std::string_view key) {
     const toml::node* node = parent.get(key);
     if (node == nullptr) {
-        throw ManifestError("missing table [" + std::string(key) + "]" + std::string(where));
+        throw ManifestError("missing table [" + std::string(key) + "]");
     }
     if (!node->is_table()) {
         fail_at(*node, "wrong type: " + std::string(key) + " must be a table, found " +
@@ -105,10 +104,7 @@ std::string normalise_root(const toml::node& node, const std::string& text) {
     while (normal.size() > 1 && normal.back() == '/') {
         normal.pop_back();
     }
-    if (normal == "..") {
-        fail_at(node, "scan root \"" + text + "\" leads outside the project root");
-    }
-    if (normal.starts_with("../")) {
+    if (normal == ".." || normal.starts_with("../")) {
         fail_at(node, "scan root \"" + text + "\" leads outside the project root");
     }
     return normal == "." ? std::string() : normal;
@@ -219,7 +215,7 @@ Manifest parse_manifest(std::string_view text) {
                             begin.column);
     }
     reject_unknown_keys(root, "the manifest", {"scan", "requirements"});
-    const toml::table& scan = require_table(root, "scan", " (it lists the scan roots)");
+    const toml::table& scan = require_table(root, "scan");
     reject_unknown_keys(scan, "[scan]", {"roots", "git"});
 
     Manifest manifest;

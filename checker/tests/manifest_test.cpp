@@ -25,7 +25,7 @@ TEST(Manifest, ReadsTheStandardManifestWithDefaultStrategy) {
 TEST(Manifest, ReadsRootsStrategiesAndRequirementsInOrder) {
     const Manifest manifest = parse_manifest(
         "[scan]\n"
-        "roots = [\"src/\", \"./docs\", \"a/../b\", \".\"]\n"
+        "roots = [\"src/\", \"./docs\", \"a/../b\", \".\", \"./\", \"c//d/\"]\n"
         "git = \"off\"\n"
         "\n"
         "[[requirements]]\n"
@@ -34,11 +34,12 @@ TEST(Manifest, ReadsRootsStrategiesAndRequirementsInOrder) {
         "[[requirements]]\n"
         "id = \"REQ-A\"\n"
         "required_stages = []\n");
-    ASSERT_EQ(manifest.roots.size(), 4u);
-    EXPECT_EQ(manifest.roots[0].prefix, "src");
-    EXPECT_EQ(manifest.roots[1].prefix, "docs");
-    EXPECT_EQ(manifest.roots[2].prefix, "b");
-    EXPECT_EQ(manifest.roots[3].prefix, "");
+    std::vector<std::string> prefixes;
+    for (const ScanRoot& root : manifest.roots) {
+        prefixes.push_back(root.prefix);
+    }
+    EXPECT_EQ(prefixes, (std::vector<std::string>{"src", "docs", "b", "", "", "c/d"}));
+    EXPECT_EQ(manifest.roots[1].text, "./docs");
     EXPECT_EQ(manifest.git, GitStrategy::Off);
     ASSERT_EQ(manifest.requirements.size(), 2u);
     EXPECT_EQ(manifest.requirements[0].id, "REQ-Z");
