@@ -1,6 +1,11 @@
 #include "capture.hpp"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 #include <exception>
+#include <iterator>
 #include <iostream>
 #include <streambuf>
 
@@ -56,22 +61,66 @@ Routing* routings() {
 
 std::terminate_handler previous_terminate = nullptr;
 
+// Set once a dying thread's output has been shown, so that an abort following a terminate does
+// not show it twice.
+std::atomic<bool> capture_shown{false};
+
 // A failure that ends the process: show what the dying thread had captured first, so that its
 // failure report and output are not lost, then hand over to the usual handling.
 [[noreturn]] void show_capture_and_terminate() {
-    if (CaptureBuffer* capture = installed_capture) {
+    CaptureBuffer* capture = installed_capture;
+    if (capture && !capture_shown.exchange(true)) {
         std::string bytes;
         {
             std::unique_lock buffer_lock(capture->mutex, std::try_to_lock);
             bytes = capture->bytes;
         }
         std::lock_guard console(console_lock());
-        write_all(1, bytes);
+        write_all(STDOUT_FILENO, bytes);
     }
     if (previous_terminate) {
         previous_terminate();
     }
     std::abort();
+}
+
+constexpr int fatal_signals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previous_actions[std::size(fatal_signals)];
+
+// A signal that ends the process (an abort, a bad memory access): show the dying thread's
+// captured output, then let the signal take its usual course. Only write(2) is used here; the
+// buffer is read without its lock, since the thread that owns it is the one stopped here.
+void show_capture_on_fatal_signal(int signal_number) {
+    CaptureBuffer* capture = installed_capture;
+    if (capture && !capture_shown.exchange(true)) {
+        const std::string& bytes = capture->bytes;
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+            if (written <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+    }
+    // The handler was installed to run once; the signal now ends the process as it would have.
+    ::raise(signal_number);
+}
+
+void install_fatal_signal_handlers() {
+    struct sigaction action {};
+    action.sa_handler = show_capture_on_fatal_signal;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
+        ::sigaction(fatal_signals[i], &action, &previous_actions[i]);
+    }
+}
+
+void restore_fatal_signal_handlers() {
+    for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
+        ::sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+    }
 }
 
 }  // namespace
@@ -108,9 +157,11 @@ CaptureRouting::CaptureRouting() {
         routing.stream->rdbuf(&routing.dispatch);
     }
     previous_terminate = std::set_terminate(show_capture_and_terminate);
+    install_fatal_signal_handlers();
 }
 
 CaptureRouting::~CaptureRouting() {
+    restore_fatal_signal_handlers();
     std::set_terminate(previous_terminate);
     for (int i = 0; i < 3; ++i) {
         Routing& routing = routings()[i];

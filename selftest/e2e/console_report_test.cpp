@@ -34,7 +34,7 @@ TEST(ConsoleReport, FailingPrettyRunShowsTheFailureSectionAndSummary) {
               "\n"
               "---- fails::fail_test stdout ----\n"
               "\n" +
-                  report_line("fails::fail_test", 61, 23) +
+                  report_line("fails::fail_test", 62, 23) +
                   "gave up after 3 tries\n"
                   "note: run with `BACKTRACE=1` environment variable to display a backtrace\n"
                   "\n"
@@ -42,8 +42,9 @@ TEST(ConsoleReport, FailingPrettyRunShowsTheFailureSectionAndSummary) {
                   "failures:\n"
                   "    fails::fail_test\n"
                   "\n"
-                  "test result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 26 filtered "
-                  "out; finished in T\n"
+                  "test result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; " +
+                  filtered_out(2) +
+                  " filtered out; finished in T\n"
                   "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 101);
@@ -55,15 +56,17 @@ TEST(ConsoleReport, TerseRunOfFourPassingTestsPrintsFourDots) {
                            "doc_example_that_only_compiles", "doc_example_that_must_not_compile"});
     EXPECT_EQ(normalized(run.out),
               "\nrunning 4 tests\n....\ntest result: ok. 4 passed; 0 failed; 0 ignored; 0 "
-              "measured; 24 filtered out; finished in T\n\n");
+              "measured; " +
+                  filtered_out(4) + " filtered out; finished in T\n\n");
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(ConsoleReport, EmptySelectionPrintsOnlyTheSummary) {
     ChildResult run = run_fixture_suite({"no test has this name"});
     EXPECT_EQ(normalized(run.out),
-              "\nrunning 0 tests\n\ntest result: ok. 0 passed; 0 failed; 0 ignored; 0 measured; "
-              "28 filtered out; finished in T\n\n");
+              "\nrunning 0 tests\n\ntest result: ok. 0 passed; 0 failed; 0 ignored; 0 "
+              "measured; " +
+                  filtered_out(0) + " filtered out; finished in T\n\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }
@@ -97,28 +100,28 @@ TEST_P(CheckPrimitiveFailure, CapturedOutputIsTheFailureReport) {
 INSTANTIATE_TEST_SUITE_P(
     EachPrimitive, CheckPrimitiveFailure,
     testing::Values(
-        CheckFailure{"fails::expect_true", 27, 25, "arithmetic is off: got 2"},
-        CheckFailure{"fails::expect_eq_with_message", 32, 23,
+        CheckFailure{"fails::expect_true", 28, 25, "arithmetic is off: got 2"},
+        CheckFailure{"fails::expect_eq_with_message", 33, 23,
                      "assertion `left == right` failed: nested roots must not duplicate "
                      "evidence: [\"src/lib.rs\", \"src/lib.rs\"]\n  left: 2\n right: 1"},
-        CheckFailure{"fails::expect_eq_without_message", 37, 23,
+        CheckFailure{"fails::expect_eq_without_message", 38, 23,
                      "assertion `left == right` failed\n  left: \"build/junk.md\"\n right: "
                      "\"CMakeLists.txt\""},
-        CheckFailure{"fails::expect_ne", 41, 23,
+        CheckFailure{"fails::expect_ne", 42, 23,
                      "assertion `left != right` failed\n  left: Some(0)\n right: Some(0)"},
-        CheckFailure{"fails::must_succeed_with_context", 47, 26,
+        CheckFailure{"fails::must_succeed_with_context", 48, 26,
                      "run git: Error { kind: NotFound, message: \"program not found\" }"},
-        CheckFailure{"fails::must_succeed_without_context", 53, 26,
+        CheckFailure{"fails::must_succeed_without_context", 54, 26,
                      "the success value was demanded of an operation that failed: "
                      "Kind(PermissionDenied)"},
-        CheckFailure{"fails::must_be_present", 57, 29, "findings array"},
-        CheckFailure{"fails::fail_test", 61, 23, "gave up after 3 tries"}));
+        CheckFailure{"fails::must_be_present", 58, 29, "findings array"},
+        CheckFailure{"fails::fail_test", 62, 23, "gave up after 3 tries"}));
 
 TEST(ConsoleReport, AReportAfterAPartialLineStartsOnALineOfItsOwn) {
     ChildResult run = run_fixture_suite({"--exact", "prints::a_partial_line_then_fails"});
     EXPECT_THAT(normalized(run.out),
                 HasSubstr("---- prints::a_partial_line_then_fails stdout ----\nno line end here\n" +
-                          report_line("prints::a_partial_line_then_fails", 66, 23) +
+                          report_line("prints::a_partial_line_then_fails", 67, 23) +
                           "the report starts on a line of its own\n"));
 }
 
@@ -129,8 +132,10 @@ TEST(ConsoleReport, BothStreamsOfAPassingTestAreShownInOrderWithShowOutput) {
               "---- prints::to_both_streams stdout ----\n"
               "to standard output\nto standard error\nand back\n\n"
               "\nsuccesses:\n    prints::to_both_streams\n\n"
-              "test result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; 27 filtered out; "
-              "finished in T\n\n");
+              "test result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; " +
+                  filtered_out(1) +
+                  " filtered out; "
+                  "finished in T\n\n");
     EXPECT_EQ(run.err, "");
 }
 
@@ -166,16 +171,19 @@ TEST(ConsoleReport, IgnoredTestsShowTheirMessage) {
     EXPECT_EQ(normalized(run.out),
               "\nrunning 2 tests\ntest ignored_with_message ... ignored, needs a network\n"
               "test ignored_without_message ... ignored\n\ntest result: ok. 0 passed; 0 failed; "
-              "2 ignored; 0 measured; 26 filtered out; finished in T\n\n");
+              "2 ignored; 0 measured; " +
+                  filtered_out(2) + " filtered out; finished in T\n\n");
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(ConsoleReport, TerseNamesTheIgnoreMessageOfASingleIgnoredTest) {
     ChildResult run = run_fixture_suite({"-q", "--exact", "ignored_with_message"});
     EXPECT_EQ(normalized(run.out),
-              "\nrunning 1 test\ni\ntest result: ok. 0 passed; 0 failed; 1 ignored; 0 measured; "
-              "27 filtered out; finished in T\n\ntest: ignored_with_message, ignore_message: "
-              "needs a network\n\n");
+              "\nrunning 1 test\ni\ntest result: ok. 0 passed; 0 failed; 1 ignored; 0 "
+              "measured; " +
+                  filtered_out(1) +
+                  " filtered out; finished in T\n\ntest: ignored_with_message, ignore_message: "
+                  "needs a network\n\n");
 }
 
 TEST(ConsoleReport, IncludeIgnoredRunsIgnoredTests) {
@@ -186,8 +194,8 @@ TEST(ConsoleReport, IncludeIgnoredRunsIgnoredTests) {
 TEST(ConsoleReport, BenchWithoutTestReportsEveryTestAsIgnored) {
     ChildResult run = run_fixture_suite({"--bench", "--exact", "passes", "fails::fail_test"});
     EXPECT_THAT(normalized(run.out),
-                HasSubstr("test result: ok. 0 passed; 0 failed; 2 ignored; 0 measured; 26 "
-                          "filtered out"));
+                HasSubstr("test result: ok. 0 passed; 0 failed; 2 ignored; 0 measured; " +
+                          filtered_out(2) + " filtered out"));
     EXPECT_EQ(run.status, 0);
 }
 
@@ -231,7 +239,8 @@ TEST(ConsoleReport, TimeLimitFailuresHaveTheirOwnSection) {
               "\nrunning 1 test\ntest sleeps_past_the_unit_thresholds ... FAILED (time limit "
               "exceeded) <T>\n\nfailures (time limit exceeded):\n\nfailures (time limit "
               "exceeded):\n    sleeps_past_the_unit_thresholds\n\ntest result: FAILED. 0 passed; "
-              "1 failed; 0 ignored; 0 measured; 27 filtered out; finished in T\n\n");
+              "1 failed; 0 ignored; 0 measured; " +
+                  filtered_out(1) + " filtered out; finished in T\n\n");
     EXPECT_EQ(run.status, 101);
 }
 
@@ -275,7 +284,7 @@ TEST(ConsoleReport, BacktraceSettingsOtherThanZeroPrintStackTraces) {
 
 TEST(ConsoleReport, WithoutCaptureReportsGoToStandardError) {
     ChildResult run = run_fixture_suite({"--no-capture", "--exact", "fails::fail_test"});
-    EXPECT_EQ(normalized(run.err), "\n" + report_line("fails::fail_test", 61, 23) +
+    EXPECT_EQ(normalized(run.err), "\n" + report_line("fails::fail_test", 62, 23) +
                                        "gave up after 3 tries\nnote: run with `BACKTRACE=1` "
                                        "environment variable to display a backtrace\n");
     EXPECT_THAT(run.out, HasSubstr("\nfailures:\n\nfailures:\n    fails::fail_test\n"));
@@ -286,7 +295,7 @@ TEST(ConsoleReport, ATestThatEndsTheProcessShowsWhatItHadCaptured) {
         {"--include-ignored", "--test-threads", "1", "--exact", "ends_the_process"});
     EXPECT_EQ(normalized(run.out),
               "\nrunning 1 test\ntest ends_the_process ... printed before the end\n\n" +
-                  report_line("ends_the_process", 107, 23) +
+                  report_line("ends_the_process", 108, 23) +
                   "failed where nothing may throw\nnote: run with "
                   "`BACKTRACE=1` environment variable to display a "
                   "backtrace\n");
@@ -364,6 +373,20 @@ TEST(ConsoleReport, ColourFollowsTheTerminalDescription) {
             run_fixture_suite({"--color", "never", "--exact", "passes"}, c.environment);
         EXPECT_THAT(never.out, HasSubstr("test passes ... ok\n")) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace selftest
+
+namespace selftest {
+namespace {
+
+TEST(ConsoleReport, ATestThatAbortsShowsWhatItHadCaptured) {
+    ChildResult run = run_fixture_suite(
+        {"--include-ignored", "--test-threads", "1", "--exact", "ends_the_process_by_aborting"});
+    EXPECT_EQ(run.out,
+              "\nrunning 1 test\ntest ends_the_process_by_aborting ... printed before the abort\n");
+    EXPECT_EQ(run.signal, SIGABRT);
 }
 
 }  // namespace

@@ -26,6 +26,17 @@ ChildResult run_fixture_suite(
     return run_child(fixture_suite(arguments, environment));
 }
 
+std::string filtered_out(std::size_t selected) {
+    // The listing's last line counts the whole registry: "N tests, 0 benchmarks".
+    static const std::size_t registry_size = [] {
+        ChildResult listing = run_fixture_suite({"--list"});
+        std::smatch count;
+        std::regex_search(listing.out, count, std::regex(R"((\d+) tests, 0 benchmarks\n$)"));
+        return static_cast<std::size_t>(std::stoul(count[1]));
+    }();
+    return std::to_string(registry_size - selected);
+}
+
 std::string normalized(std::string text) {
     static const std::regex finished(R"(finished in \d+\.\d\ds)");
     static const std::regex exec_time(R"( <\d+\.\d\d\ds>)");

@@ -19,6 +19,9 @@ ChildResult run_fixture_suite(
     const std::vector<std::string>& arguments,
     const std::map<std::string, std::optional<std::string>>& environment = {});
 
+// The filtered-out count of a run that selects `selected` tests of the fixture suite's registry.
+std::string filtered_out(std::size_t selected);
+
 // Replaces "finished in 1.23s" by "finished in T", " <0.123s>" by " <T>", the thread number of a
 // failure report's thread line by "N", and "exec_time": 0.12 by "exec_time": T.
 std::string normalized(std::string text);

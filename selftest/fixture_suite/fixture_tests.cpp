@@ -1,6 +1,7 @@
 #include "fixture_tests.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -112,6 +113,29 @@ void check_where_nothing_may_throw() noexcept {
 void ends_the_process() {
     std::cout << "printed before the end\n";
     check_where_nothing_may_throw();
+}
+
+// Text that the machine-readable reports must escape: quotes, backslashes, tabs, empty lines,
+// XML markup and non-ASCII characters, but no control bytes that XML cannot carry.
+void prints_markup_and_quotes() {
+    std::cout << "quote \" backslash \\ tab\tend\n"
+                 "markup ]]> and <?pi?> & <tag>\n"
+                 "\n"
+                 "non-ASCII: \xc3\xa9 \xe2\x9c\x93 \xe6\x97\xa5\xe6\x9c\xac";
+}
+
+// Control bytes, each of which the json report escapes in its own way.
+void prints_control_bytes() {
+    // Written with its length, since the text holds a null byte.
+    static constexpr char text[] =
+        "escape \x1b[1mbold\x1b[0m bell \x07 delete \x7f backspace \b form feed \f "
+        "return \r unit separator \x1f null \0 end\n";
+    std::cout.write(text, sizeof text - 1);
+}
+
+void aborts() {
+    std::cout << "printed before the abort\n";
+    std::abort();
 }
 
 }  // namespace fixture

@@ -22,5 +22,8 @@ void throws_a_standard_exception();
 void throws_a_number();
 void sleeps_past_the_unit_thresholds();
 void ends_the_process();
+void aborts();
+void prints_markup_and_quotes();
+void prints_control_bytes();
 
 }  // namespace fixture

@@ -32,6 +32,11 @@ constexpr std::array registry = {
                .ignore_message = "ends the process",
                .kind = TestKind::unit,
                .test_fn = fixture::ends_the_process},
+    TestRecord{.name = "ends_the_process_by_aborting",
+               .ignore = true,
+               .ignore_message = "ends the process",
+               .kind = TestKind::unit,
+               .test_fn = fixture::aborts},
     TestRecord{.name = "fails::expect_eq_with_message",
                .kind = TestKind::unit,
                .test_fn = fixture::fails_expect_eq_with_message},
@@ -115,6 +120,12 @@ constexpr std::array registry = {
     TestRecord{.name = "throws::a_standard_exception",
                .kind = TestKind::unit,
                .test_fn = fixture::throws_a_standard_exception},
+    TestRecord{.name = "escaping::prints \"markup\" <&> \\ text",
+               .kind = TestKind::unit,
+               .test_fn = fixture::prints_markup_and_quotes},
+    TestRecord{.name = "escaping::prints_control_bytes",
+               .kind = TestKind::unit,
+               .test_fn = fixture::prints_control_bytes},
 };
 
 }  // namespace
