@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "json_writer.hpp"
 #include "selection.hpp"
 
 namespace harness {
@@ -27,11 +28,24 @@ void list_tests(const RunConfig& config, std::span<const TestRecord> registry, O
         log.emplace(*config.logfile);
     }
     std::vector<TestRecord> selection = select_tests(config, registry);
+    std::optional<JsonWriter> json;
+    if (config.format == OutputFormat::json) {
+        json.emplace(out, config.show_output);
+        json->discovery_started();
+    }
     for (const TestRecord& record : selection) {
         if (log) {
             log->output().write("test " + std::string(record.name) + "\n");
         }
-        out.write(std::string(record.name) + ": test\n");
+        if (json) {
+            json->test_discovered(record);
+        } else {
+            out.write(std::string(record.name) + ": test\n");
+        }
+    }
+    if (json) {
+        json->discovery_finished(selection);
+        return;
     }
     if (config.format == OutputFormat::terse) {
         return;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "json_writer.hpp"
+#include "junit_writer.hpp"
 #include "pretty_writer.hpp"
 #include "terse_writer.hpp"
 
@@ -24,9 +26,11 @@ std::unique_ptr<ReportWriter> make_report_writer(const RunConfig& config, Output
     switch (config.format) {
         case OutputFormat::terse:
             return std::make_unique<TerseWriter>(out, colour_decision(config), config.show_output);
-        case OutputFormat::pretty:
         case OutputFormat::json:
+            return std::make_unique<JsonWriter>(out, config.show_output);
         case OutputFormat::junit:
+            return std::make_unique<JunitWriter>(out, config.show_output);
+        case OutputFormat::pretty:
             break;
     }
     return std::make_unique<PrettyWriter>(out, colour_decision(config), thread_count,

@@ -1,0 +1,17 @@
+// Text inside the junit report's XML document.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace harness {
+
+// An attribute value: "&", "<", the double quote and the line feed become character references;
+// every other character stays.
+std::string xml_attribute_escaped(std::string_view text);
+
+// The text as CDATA sections on a single line: "]]>" and "<?" are split across two sections, a
+// line feed becomes "&#xA;" between sections, and empty sections left by that are dropped.
+std::string xml_character_data(std::string_view text);
+
+}  // namespace harness

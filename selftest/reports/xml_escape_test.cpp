@@ -1,0 +1,45 @@
+#include "xml_escape.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace harness {
+namespace {
+
+TEST(XmlAttribute, EscapesAmpersandLessThanQuoteAndLineFeed) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a & b", "a &amp; b"},
+        {"<tag>", "&lt;tag>"},
+        {"\"quoted\"", "&quot;quoted&quot;"},
+        {"one\ntwo", "one&#xA;two"},
+        {"it's \\ \t \xc3\xa9", "it's \\ \t \xc3\xa9"},
+        {"&amp;", "&amp;amp;"},
+    };
+    for (const auto& [text, escaped] : cases) {
+        EXPECT_EQ(xml_attribute_escaped(text), escaped);
+    }
+}
+
+TEST(XmlCharacterData, SplitsSectionsAtMarkupAndLineFeeds) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain & <text>", "<![CDATA[plain & <text>]]>"},
+        {"a]]>b", "<![CDATA[a]]]]><![CDATA[>b]]>"},
+        {"<?xml?>", "<![CDATA[<]]><![CDATA[?xml?>]]>"},
+        {"one\ntwo", "<![CDATA[one]]>&#xA;<![CDATA[two]]>"},
+        // Empty sections between line feeds go; those at the very ends stay.
+        {"a\n\n\nb", "<![CDATA[a]]>&#xA;&#xA;&#xA;<![CDATA[b]]>"},
+        {"\nline\n", "<![CDATA[]]>&#xA;<![CDATA[line]]>&#xA;<![CDATA[]]>"},
+        {"\n", "<![CDATA[]]>&#xA;<![CDATA[]]>"},
+        // A section end right after a line feed: the steps run in order on each other's result.
+        {"a\n]]>", "<![CDATA[a]]>&#xA;<![CDATA[]]]]><![CDATA[>]]>"},
+        {"x]]>\n<?y", "<![CDATA[x]]]]><![CDATA[>]]>&#xA;<![CDATA[<]]><![CDATA[?y]]>"},
+        {"", "<![CDATA[]]>"},
+    };
+    for (const auto& [text, data] : cases) {
+        EXPECT_EQ(xml_character_data(text), data) << text;
+    }
+}
+
+}  // namespace
+}  // namespace harness
