@@ -21,16 +21,20 @@ class Environment {
 };
 
 // -h or --help was given and the command line is otherwise well formed: print the help text.
-struct HelpRequested {};
+struct HelpRequested {
+    bool operator==(const HelpRequested&) const = default;
+};
 
 // A bad command line; printed as "error: " + message + "\n", status 101.
 struct OptionError {
     std::string message;
+    bool operator==(const OptionError&) const = default;
 };
 
 // A bad environment value; reported as a failure of the main thread, status 101.
 struct MainThreadFailure {
     std::string message;
+    bool operator==(const MainThreadFailure&) const = default;
 };
 
 using OptionStageResult = std::variant<RunConfig, HelpRequested, OptionError, MainThreadFailure>;
