@@ -22,20 +22,9 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// The golden file sits beside this source. The build records source paths relative to the
-// project root, so the root is found by walking up from the test executable, whose build folder
-// lies inside the project.
+// The golden file sits beside this source.
 std::filesystem::path golden_file() {
-    const std::filesystem::path relative =
-        std::filesystem::path(__FILE__).parent_path() / "help_golden.txt";
-    for (auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-         folder.has_relative_path(); folder = folder.parent_path()) {
-        if (std::filesystem::exists(folder / relative)) {
-            return folder / relative;
-        }
-    }
-    ADD_FAILURE() << "no " << relative << " above the test executable";
-    return relative;
+    return std::filesystem::path(SELFTEST_SOURCE_DIR) / "help_golden.txt";
 }
 
 std::string read_file(const std::filesystem::path& path) {
