@@ -1,0 +1,36 @@
+// Running a program as a child process and collecting everything it leaves: its exit code and the
+// full contents of both output streams.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "harness/expected.hpp"
+#include "harness/io_error.hpp"
+
+namespace scan_enumeration {
+
+struct CommandOutput {
+    // Absent when a signal ended the child.
+    std::optional<int> exit_code;
+    std::string standard_output;
+    std::string standard_error;
+};
+
+// The file to execute for `program`: a name holding a "/" is used as it stands; a bare name is
+// looked up in the directories of PATH, and is the error "program not found" (NotFound) when no
+// directory holds an executable file of that name.
+harness::Expected<std::string, harness::IoError> find_program(const std::string& program);
+
+// Runs `program` with `arguments` in `directory`, without a shell, with the suite's environment,
+// the null device as standard input and one pipe for each output stream. Both pipes are read side
+// by side until both have ended, so a child that fills one while the other is being waited on is
+// never stuck; then the child is waited for. Errors of starting, reading or waiting come back as
+// the I/O error; an exit code other than 0 is no error here.
+harness::Expected<CommandOutput, harness::IoError> run_program(
+    const std::string& program, std::span<const std::string> arguments,
+    const std::filesystem::path& directory);
+
+}  // namespace scan_enumeration

@@ -1,0 +1,158 @@
+#include "fixture.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "harness/check.hpp"
+#include "harness/clock_error.hpp"
+#include "harness/lossy_text.hpp"
+#include "json/reader.hpp"
+#include "unique_fd.hpp"
+
+namespace scan_enumeration {
+
+using harness::Done;
+using harness::ErrorKind;
+using harness::Expected;
+using harness::IoError;
+using harness::unexpected;
+
+namespace {
+
+Expected<Done, IoError> outcome_of(const std::error_code& error) {
+    if (error) {
+        return unexpected(IoError::os(error.value()));
+    }
+    return Done{};
+}
+
+// Nanoseconds since the epoch in decimal: the whole seconds followed by the nine digits of the
+// sub-second part, which is the exact decimal of seconds * 10^9 + nanoseconds.
+std::string time_count(const harness::Duration& since_epoch) {
+    if (since_epoch.seconds == 0) {
+        return std::to_string(since_epoch.nanoseconds);
+    }
+    std::string fraction = std::to_string(since_epoch.nanoseconds);
+    return std::to_string(since_epoch.seconds) + std::string(9 - fraction.size(), '0') + fraction;
+}
+
+Expected<std::filesystem::path, IoError> temporary_directory() {
+    std::error_code error;
+    std::filesystem::path directory = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return unexpected(IoError::os(error.value()));
+    }
+    return directory;
+}
+
+Expected<Done, IoError> make_directories(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    return outcome_of(error);
+}
+
+// Creates or empties the file and writes all of `contents`.
+Expected<Done, IoError> write_contents(const std::filesystem::path& path,
+                                       std::string_view contents) {
+    UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file.valid()) {
+        return unexpected(IoError::last_os_error());
+    }
+    while (!contents.empty()) {
+        ssize_t written = ::write(file.get(), contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return unexpected(IoError::last_os_error());
+        }
+        if (written == 0) {
+            return unexpected(
+                IoError::with_message(ErrorKind::WriteZero, "failed to write whole buffer"));
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return Done{};
+}
+
+}  // namespace
+
+std::filesystem::path scratch_dir() {
+    const auto process_id = static_cast<std::uint32_t>(::getpid());
+    const harness::Duration since_epoch =
+        harness::must_succeed(harness::duration_since_epoch(std::chrono::system_clock::now()));
+    const std::string name =
+        "fe-scanenum-" + std::to_string(process_id) + "-" + time_count(since_epoch);
+    const std::filesystem::path directory = harness::must_succeed(temporary_directory()) / name;
+    harness::must_succeed(make_directories(directory));
+    return directory;
+}
+
+void write_file(const std::filesystem::path& root, std::string_view relative_name,
+                std::string_view contents) {
+    const std::filesystem::path path = root / relative_name;
+    harness::must_succeed(make_directories(path.parent_path()));
+    harness::must_succeed(write_contents(path, contents));
+}
+
+void run_git(const std::filesystem::path& directory, const std::vector<std::string>& arguments) {
+    const CommandOutput output =
+        harness::must_succeed(run_program("git", arguments, directory), "run git");
+    if (output.exit_code != std::optional<int>(0)) {
+        harness::fail_test("git {} failed: {}", harness::debug(arguments),
+                           harness::lossy_text(output.standard_error));
+    }
+}
+
+json::Value run_check_json(const std::filesystem::path& directory) {
+    static const std::vector<std::string> arguments = {"check", "--json"};
+    const CommandOutput output =
+        harness::must_succeed(run_program(checker_path(), arguments, directory), "run binary");
+    auto document = json::parse(output.standard_output);
+    if (!document) {
+        harness::fail_test("parse json ({}): stdout={} stderr={}", document.error(),
+                           harness::lossy_text(output.standard_output),
+                           harness::lossy_text(output.standard_error));
+    }
+    return std::move(document).value();
+}
+
+CommandOutput run_check(const std::filesystem::path& directory) {
+    static const std::vector<std::string> arguments = {"check"};
+    return harness::must_succeed(run_program(checker_path(), arguments, directory), "run binary");
+}
+
+std::string combined_text(const CommandOutput& output) {
+    return harness::lossy_text(output.standard_output) + harness::lossy_text(output.standard_error);
+}
+
+std::string manifest_text(std::optional<std::string_view> git_strategy) {
+    std::string manifest = "[scan]\nroots = [\".\"]\n";
+    if (git_strategy) {
+        manifest += "git = \"";
+        manifest += *git_strategy;
+        manifest += "\"\n";
+    }
+    manifest += "[[requirements]]\nid = \"REQ-BUILD-ROOT\"\nrequired_stages = [\"impl\"]\n";
+    return manifest;
+}
+
+std::filesystem::path make_work_tree(std::optional<std::string_view> git_strategy) {
+    const std::filesystem::path root = scratch_dir();
+    write_file(root, "ferrule.toml", manifest_text(git_strategy));
+    write_file(root, ".gitignore", "build/\n");
+    write_file(root, "CMakeLists.txt", "# [impl->REQ-BUILD-ROOT]\n");
+    write_file(root, "build/vendored.c", "/* [impl->REQ-GENERATED-ONLY] */\n");
+    write_file(root, "build/junk.md", "[bad -> tag]\n");
+    run_git(root, {"init", "--quiet"});
+    run_git(root, {"add", "-A"});
+    return root;
+}
+
+}  // namespace scan_enumeration

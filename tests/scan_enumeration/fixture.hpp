@@ -1,0 +1,51 @@
+// The fixture and probe operations of the suite: scratch directories and fixture files, running
+// git and the checker, and the standard work tree. Each one returns its result or ends the
+// running test through a check primitive; none hands an error back. Nothing they create on disk
+// is ever removed.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "child_process.hpp"
+#include "json/value.hpp"
+
+namespace scan_enumeration {
+
+// Creates "fe-scanenum-<process id>-<nanoseconds since 1970>" under the system temporary
+// directory, with every missing parent; an existing directory of that name is used as it is.
+std::filesystem::path scratch_dir();
+
+// Writes `contents` byte for byte to `relative_name` ("/"-separated) below `root`, creating the
+// directories on the way and replacing whatever the file held before.
+void write_file(const std::filesystem::path& root, std::string_view relative_name,
+                std::string_view contents);
+
+// Runs git with `arguments` in `directory` and requires exit code 0.
+void run_git(const std::filesystem::path& directory, const std::vector<std::string>& arguments);
+
+// The absolute path of the checker, fixed when the suite was built.
+std::string checker_path();
+
+// Runs the checker's "check --json" in `directory` and reads its standard output as one JSON
+// document, whatever its exit code.
+json::Value run_check_json(const std::filesystem::path& directory);
+
+// Runs the checker's plain "check" in `directory` and hands back all it left.
+CommandOutput run_check(const std::filesystem::path& directory);
+
+// The lossy text of standard output immediately followed by that of standard error.
+std::string combined_text(const CommandOutput& output);
+
+// The standard work tree's manifest: one scan root ".", the git line when a strategy is given
+// (inserted as it stands), and the requirement REQ-BUILD-ROOT with the stage "impl".
+std::string manifest_text(std::optional<std::string_view> git_strategy);
+
+// A scratch directory holding the standard work tree for `git_strategy`, made a git work tree
+// whose index holds every file git does not ignore.
+std::filesystem::path make_work_tree(std::optional<std::string_view> git_strategy);
+
+}  // namespace scan_enumeration
