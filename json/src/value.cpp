@@ -22,7 +22,15 @@ Object::Object(std::vector<Member> members) : members_(std::move(members)) {
         }) == members_.end()) {
         return;
     }
-    std::stable_sort(members_.begin(), members_.end(), key_less);
+    // Objects are mostly small: an insertion sort is stable and needs no buffer.
+    if (members_.size() <= 16) {
+        for (auto at = std::next(members_.begin()); at < members_.end(); ++at) {
+            auto into = std::upper_bound(members_.begin(), at, *at, key_less);
+            std::rotate(into, at, std::next(at));
+        }
+    } else {
+        std::stable_sort(members_.begin(), members_.end(), key_less);
+    }
     // Of a run of equal keys keep the last member, which the stable sort left at the run's end.
     auto kept = members_.begin();
     for (auto at = members_.begin(); at != members_.end(); ++at) {

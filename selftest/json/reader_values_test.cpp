@@ -111,6 +111,24 @@ TEST(ReaderNumbers, DoublesAreCorrectlyRounded) {
     EXPECT_EQ(bits("2.4703282292062327e-324"), 0x0000000000000000u);
 }
 
+// Large objects take another sorting path than small ones; both keep the last of equal keys.
+TEST(ReaderObjects, ManyMembersInKeyOrderLastDuplicateWins) {
+    std::string document = "{";
+    for (int i = 40; i >= 0; --i) {
+        document += "\"k" + std::to_string(i % 30) + "\": " + std::to_string(i) + ",";
+    }
+    document.back() = '}';
+    const json::Value doc = parse_ok(document);
+    const auto members = doc.as_object()->members();
+    ASSERT_EQ(members.size(), 30u);
+    for (std::size_t i = 1; i < members.size(); ++i) {
+        EXPECT_LT(members[i - 1].key, members[i].key);
+    }
+    // k5 appears for 35 and then 5; k15 only for 15.
+    EXPECT_EQ(harness::debug_text(doc["k5"]), "Number(5)");
+    EXPECT_EQ(harness::debug_text(doc["k15"]), "Number(15)");
+}
+
 TEST(ReaderTexts, KeysAreDecodedAndCompareByBytes) {
     const json::Value doc = parse_ok(R"({"pa\u0074h": "src/a\nb.rs", "\u00e9": 1})");
     EXPECT_EQ(doc["path"], "src/a\nb.rs");
