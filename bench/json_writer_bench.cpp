@@ -1,7 +1,8 @@
 // Memory of the machine-readable report writers over many events. The json writer writes each
 // event as it comes and keeps nothing, so the heap it holds must not grow with the number of
 // events; the junit writer keeps every result until the run ends and is measured beside it to
-// show that the measurement sees growth where there is some.
+// show that the measurement sees growth where there is some. The heap figures are the C library
+// allocator's own statistics, so they read zero in a sanitizer build, whose allocator is another.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
