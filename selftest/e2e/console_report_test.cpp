@@ -332,6 +332,16 @@ TEST(ConsoleReport, UnwritableStandardOutputIsAnIoError) {
     EXPECT_EQ(run.status, 101);
 }
 
+TEST(ConsoleReport, ClosedStandardOutputIsAnIoErrorNotASilentDeath) {
+    ChildSpec spec = fixture_suite({"--exact", "passes"});
+    spec.stdout_reader_gone = true;
+    ChildResult run = run_child(spec);
+    EXPECT_EQ(run.err,
+              "error: io error when listing tests: Os { code: 32, kind: BrokenPipe, message: "
+              "\"Broken pipe\" }\n");
+    EXPECT_EQ(run.status, 101);
+}
+
 TEST(ConsoleReport, BadThreadCountFromTheEnvironmentEndsTheRunBeforeItStarts) {
     ChildResult run = run_fixture_suite({"passes"}, {{"TEST_THREADS", "abc"}});
     EXPECT_EQ(run.out, "");

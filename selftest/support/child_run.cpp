@@ -95,9 +95,13 @@ ChildResult run_child(const ChildSpec& spec) {
     }
 
     ChildResult result;
+    if (spec.stdout_reader_gone) {
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open_count = 2;
+    int open_count = spec.stdout_reader_gone ? 1 : 2;
     char buffer[65536];
     while (open_count > 0) {
         if (poll(fds, 2, -1) < 0) {

@@ -25,6 +25,8 @@ struct ChildSpec {
     std::string working_directory;  // empty: this process's
     // A file that receives standard output instead of a pipe (then `out` stays empty).
     std::string stdout_file;
+    // Close the reading end of standard output at once, as a reader that went away would.
+    bool stdout_reader_gone = false;
 };
 
 // Runs the child with the null device as standard input, reading both output streams side by
