@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LossyCase{"\xED\x9F\xBF", "\xED\x9F\xBF"},
                     LossyCase{std::string("\0\x7F", 2), std::string("\0\x7F", 2)}));
 
+// The public UTF-8 corpora, in the shared test data beside the project.
+const std::string corpus_dir = std::string(SELFTEST_SOURCE_DIR) + "/../../../shared/testdata/utf8";
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << "cannot open " << path;
@@ -68,9 +71,8 @@ std::size_t count_replacements(const std::string& text) {
 // The stress file, line by line, against the table of replacement characters per line (lines
 // that the table does not list have none).
 TEST(LossyTextCorpus, StressFileReplacementsPerLine) {
-    const std::string dir = UTF8_TESTDATA_DIR;
     std::vector<std::size_t> expected;
-    std::istringstream table(read_file(dir + "/UTF-8-test.fffd_per_line.tsv"));
+    std::istringstream table(read_file(corpus_dir + "/UTF-8-test.fffd_per_line.tsv"));
     std::string header;
     std::getline(table, header);
     for (std::size_t line, count; table >> line >> count;) {
@@ -79,7 +81,7 @@ TEST(LossyTextCorpus, StressFileReplacementsPerLine) {
     }
     ASSERT_FALSE(expected.empty());
 
-    const std::string stress = read_file(dir + "/UTF-8-test.txt");
+    const std::string stress = read_file(corpus_dir + "/UTF-8-test.txt");
     std::size_t line = 1;
     std::size_t total = 0;
     for (std::size_t start = 0; start <= stress.size(); ++line) {
@@ -126,8 +128,7 @@ std::string from_hex(const std::string& hex) {
 // Every case of the table: valid input comes out unchanged, invalid input as the table's
 // replacement form.
 TEST(LossyTextCorpus, CaseTable) {
-    std::istringstream cases(
-        read_file(std::string(UTF8_TESTDATA_DIR) + "/flenniken-utf8tests/utf8tests.txt"));
+    std::istringstream cases(read_file(corpus_dir + "/flenniken-utf8tests/utf8tests.txt"));
     std::size_t valid = 0;
     std::size_t invalid = 0;
     for (std::string line; std::getline(cases, line);) {
