@@ -6,6 +6,9 @@
 
 namespace harness {
 
+// Both forms first write every character that XML 1.0 cannot carry (the control characters other
+// than tab, line feed and carriage return; U+FFFE; U+FFFF) as U+FFFD.
+
 // An attribute value: "&", "<", the double quote and the line feed become character references;
 // every other character stays.
 std::string xml_attribute_escaped(std::string_view text);

@@ -144,6 +144,15 @@ TEST(JunitReport, MarkupInNamesAndOutputStaysOnOneLineAndReadsBackUnchanged) {
     EXPECT_EQ(run.status, 0);
 }
 
+TEST(JunitReport, ControlBytesInOutputBecomeReplacementCharactersSoTheDocumentStaysXml) {
+    ChildResult run = junit_run({"--show-output", "--exact", "escaping::prints_control_bytes"});
+    EXPECT_EQ(xpath_string(run.out, "//testcase/system-out"),
+              "escape \xEF\xBF\xBD[1mbold\xEF\xBF\xBD[0m bell \xEF\xBF\xBD delete \x7f backspace "
+              "\xEF\xBF\xBD form feed \xEF\xBF\xBD return \n unit separator \xEF\xBF\xBD null "
+              "\xEF\xBF\xBD end\n");
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(JunitReport, ListingUsesThePrettyForm) {
     ChildResult run = run_fixture_suite({"-Z", "unstable-options", "--format", "junit", "--list",
                                          "--exact", "passes", "fails::fail_test"},

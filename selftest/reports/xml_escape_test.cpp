@@ -15,6 +15,7 @@ TEST(XmlAttribute, EscapesAmpersandLessThanQuoteAndLineFeed) {
         {"one\ntwo", "one&#xA;two"},
         {"it's \\ \t \xc3\xa9", "it's \\ \t \xc3\xa9"},
         {"&amp;", "&amp;amp;"},
+        {"bell \x07 nul", std::string("bell \xEF\xBF\xBD nul")},
     };
     for (const auto& [text, escaped] : cases) {
         EXPECT_EQ(xml_attribute_escaped(text), escaped);
@@ -35,6 +36,12 @@ TEST(XmlCharacterData, SplitsSectionsAtMarkupAndLineFeeds) {
         {"a\n]]>", "<![CDATA[a]]>&#xA;<![CDATA[]]]]><![CDATA[>]]>"},
         {"x]]>\n<?y", "<![CDATA[x]]]]><![CDATA[>]]>&#xA;<![CDATA[<]]><![CDATA[?y]]>"},
         {"", "<![CDATA[]]>"},
+        // Characters XML cannot carry at all; tab and carriage return it can.
+        {std::string("esc \x1b nul \0 ff \f", 16),
+         "<![CDATA[esc \xEF\xBF\xBD nul \xEF\xBF\xBD ff \xEF\xBF\xBD]]>"},
+        {"tab\tcr\r", "<![CDATA[tab\tcr\r]]>"},
+        {"not a character: \xEF\xBF\xBE \xEF\xBF\xBF",
+         "<![CDATA[not a character: \xEF\xBF\xBD \xEF\xBF\xBD]]>"},
     };
     for (const auto& [text, data] : cases) {
         EXPECT_EQ(xml_character_data(text), data) << text;
