@@ -21,6 +21,11 @@ void append_double(std::string& out, double value) {
         out += "0.0";
         return;
     }
+    // No document holds these; a value made by hand may.
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? "NaN" : "inf";
+        return;
+    }
     // The shortest round-trip digits in the form d.ddde±x.
     char buffer[32];
     const auto end =

@@ -16,10 +16,8 @@ bool key_less(const Member& a, const Member& b) {
 }  // namespace
 
 Object::Object(std::vector<Member> members) : members_(std::move(members)) {
-    if (std::is_sorted(members_.begin(), members_.end(), key_less) &&
-        std::adjacent_find(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
-            return a.key == b.key;
-        }) == members_.end()) {
+    const auto out_of_order = [](const Member& a, const Member& b) { return !(a.key < b.key); };
+    if (std::adjacent_find(members_.begin(), members_.end(), out_of_order) == members_.end()) {
         return;
     }
     // Objects are mostly small: an insertion sort is stable and needs no buffer.

@@ -55,6 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, FloatDisplay,
                                          FloatCase{-2.5e-300, "-2.5e-300"},
                                          FloatCase{0.30000000000000004, "0.30000000000000004"}));
 
+TEST(NumberDisplay, NonFiniteValuesMadeByHand) {
+    EXPECT_EQ(display(json::Number::floating(std::numeric_limits<double>::quiet_NaN())), "NaN");
+    EXPECT_EQ(display(json::Number::floating(std::numeric_limits<double>::infinity())), "inf");
+    EXPECT_EQ(display(json::Number::floating(-std::numeric_limits<double>::infinity())), "-inf");
+}
+
 TEST(NumberDisplay, IntegersInDecimal) {
     EXPECT_EQ(display(json::Number::unsigned_integer(0)), "0");
     EXPECT_EQ(display(json::Number::unsigned_integer(18446744073709551615u)),
