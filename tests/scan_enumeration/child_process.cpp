@@ -30,10 +30,25 @@ std::string search_path() {
     if (const char* path = std::getenv("PATH")) {
         return path;
     }
-    std::string fallback(confstr(_CS_PATH, nullptr, 0), '\0');
-    confstr(_CS_PATH, fallback.data(), fallback.size());
+    const std::size_t size = confstr(_CS_PATH, nullptr, 0);
+    if (size == 0) {
+        return {};
+    }
+    std::string fallback(size, '\0');
+    confstr(_CS_PATH, fallback.data(), size);
     fallback.pop_back();
     return fallback;
+}
+
+// The child changes its directory before its program is loaded, so a relative name is made
+// absolute from the suite's own directory first.
+Expected<std::string, IoError> absolute_name(const std::string& name) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(name, error);
+    if (error) {
+        return unexpected(IoError::os(error.value()));
+    }
+    return full.string();
 }
 
 bool is_executable_file(const std::string& candidate) {
@@ -146,7 +161,7 @@ struct OutputStreams {
 
 Expected<std::string, IoError> find_program(const std::string& program) {
     if (program.find('/') != std::string::npos) {
-        return program;
+        return absolute_name(program);
     }
     const std::string directories = search_path();
     std::string_view rest = directories;
@@ -158,7 +173,7 @@ Expected<std::string, IoError> find_program(const std::string& program) {
         candidate += '/';
         candidate += program;
         if (is_executable_file(candidate)) {
-            return candidate;
+            return absolute_name(candidate);
         }
         if (colon == std::string_view::npos) {
             break;

@@ -19,9 +19,10 @@ struct CommandOutput {
     std::string standard_error;
 };
 
-// The file to execute for `program`: a name holding a "/" is used as it stands; a bare name is
-// looked up in the directories of PATH, and is the error "program not found" (NotFound) when no
-// directory holds an executable file of that name.
+// The absolute path of the file to execute for `program`: a name holding a "/" names it without
+// any search; a bare name is looked up in the directories of PATH (an empty entry is the current
+// directory), and is the error "program not found" (NotFound) when no directory holds an
+// executable file of that name.
 harness::Expected<std::string, harness::IoError> find_program(const std::string& program);
 
 // Runs `program` with `arguments` in `directory`, without a shell, with the suite's environment,

@@ -25,23 +25,6 @@ using harness::unexpected;
 
 namespace {
 
-Expected<Done, IoError> outcome_of(const std::error_code& error) {
-    if (error) {
-        return unexpected(IoError::os(error.value()));
-    }
-    return Done{};
-}
-
-// Nanoseconds since the epoch in decimal: the whole seconds followed by the nine digits of the
-// sub-second part, which is the exact decimal of seconds * 10^9 + nanoseconds.
-std::string time_count(const harness::Duration& since_epoch) {
-    if (since_epoch.seconds == 0) {
-        return std::to_string(since_epoch.nanoseconds);
-    }
-    std::string fraction = std::to_string(since_epoch.nanoseconds);
-    return std::to_string(since_epoch.seconds) + std::string(9 - fraction.size(), '0') + fraction;
-}
-
 Expected<std::filesystem::path, IoError> temporary_directory() {
     std::error_code error;
     std::filesystem::path directory = std::filesystem::temp_directory_path(error);
@@ -54,7 +37,10 @@ Expected<std::filesystem::path, IoError> temporary_directory() {
 Expected<Done, IoError> make_directories(const std::filesystem::path& directory) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
-    return outcome_of(error);
+    if (error) {
+        return unexpected(IoError::os(error.value()));
+    }
+    return Done{};
 }
 
 // Creates or empties the file and writes all of `contents`.
@@ -83,13 +69,24 @@ Expected<Done, IoError> write_contents(const std::filesystem::path& path,
 
 }  // namespace
 
+std::string scratch_dir_name(std::uint32_t process_id, const harness::Duration& since_epoch) {
+    std::string name = "fe-scanenum-" + std::to_string(process_id) + "-";
+    // The time count seconds * 10^9 + nanoseconds in decimal: the whole seconds followed by the
+    // nine digits of the sub-second part, or the sub-second part alone.
+    const std::string nanoseconds = std::to_string(since_epoch.nanoseconds);
+    if (since_epoch.seconds != 0) {
+        name += std::to_string(since_epoch.seconds);
+        name.append(9 - nanoseconds.size(), '0');
+    }
+    return name + nanoseconds;
+}
+
 std::filesystem::path scratch_dir() {
     const auto process_id = static_cast<std::uint32_t>(::getpid());
     const harness::Duration since_epoch =
         harness::must_succeed(harness::duration_since_epoch(std::chrono::system_clock::now()));
-    const std::string name =
-        "fe-scanenum-" + std::to_string(process_id) + "-" + time_count(since_epoch);
-    const std::filesystem::path directory = harness::must_succeed(temporary_directory()) / name;
+    const std::filesystem::path directory =
+        harness::must_succeed(temporary_directory()) / scratch_dir_name(process_id, since_epoch);
     harness::must_succeed(make_directories(directory));
     return directory;
 }

@@ -4,6 +4,7 @@
 // is ever removed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,12 +12,18 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "harness/duration.hpp"
 #include "json/value.hpp"
 
 namespace scan_enumeration {
 
-// Creates "fe-scanenum-<process id>-<nanoseconds since 1970>" under the system temporary
-// directory, with every missing parent; an existing directory of that name is used as it is.
+// "fe-scanenum-<process id>-<time count>", the time count being the nanoseconds since
+// 1970-01-01 00:00:00 UTC in decimal.
+std::string scratch_dir_name(std::uint32_t process_id, const harness::Duration& since_epoch);
+
+// Creates the scratch directory named for this process and the system clock's reading under the
+// system temporary directory, with every missing parent; an existing directory of that name is
+// used as it is.
 std::filesystem::path scratch_dir();
 
 // Writes `contents` byte for byte to `relative_name` ("/"-separated) below `root`, creating the

@@ -147,11 +147,26 @@ TEST(FindProgram, BareNameNowhereOnPathIsProgramNotFound) {
               R"(Error { kind: NotFound, message: "program not found" })");
 }
 
-TEST(FindProgram, NameWithASlashIsUsedWithoutSearch) {
+TEST(FindProgram, NameWithASlashIsUsedWithoutSearchFromTheSuitesDirectory) {
     ScopedVariable path("PATH", "/nonexistent");
-    auto found = find_program("./relative/tool");
+    auto found = find_program("relative/tool");
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found.value(), "./relative/tool");
+    EXPECT_EQ(found.value(), (std::filesystem::current_path() / "relative/tool").string());
+    EXPECT_EQ(find_program("/absent/tool").value(), "/absent/tool");
+}
+
+TEST(FindProgram, RelativePathEntriesNameProgramsFromTheSuitesDirectory) {
+    TemporaryFolder folder;
+    write_script(folder.path() / "bin/tool", std::filesystem::perms::owner_all);
+    const std::filesystem::path work = folder.path() / "work";
+    std::filesystem::create_directory(work);
+    const std::filesystem::path suite_directory = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    ScopedVariable path("PATH", "bin");
+    auto output = run_program("tool", {}, work);
+    std::filesystem::current_path(suite_directory);
+    ASSERT_TRUE(output.has_value()) << harness::debug_text(output.error());
+    EXPECT_EQ(output.value().standard_output, "found\n");
 }
 
 }  // namespace

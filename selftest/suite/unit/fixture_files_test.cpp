@@ -98,6 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
                      101}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NameCase {
+    std::uint32_t process_id;
+    harness::Duration since_epoch;
+    const char* name;
+};
+
+class ScratchDirName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ScratchDirName, IsTheProcessIdAndTheNanosecondsSinceTheEpoch) {
+    EXPECT_EQ(scan_enumeration::scratch_dir_name(GetParam().process_id, GetParam().since_epoch),
+              GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, ScratchDirName,
+    testing::Values(
+        NameCase{7, {0, 0}, "fe-scanenum-7-0"}, NameCase{7, {0, 5}, "fe-scanenum-7-5"},
+        NameCase{7, {1, 5}, "fe-scanenum-7-1000000005"},
+        NameCase{4294967295, {1765839296, 123456789}, "fe-scanenum-4294967295-1765839296123456789"},
+        NameCase{12, {1765839296, 100}, "fe-scanenum-12-1765839296000000100"},
+        NameCase{
+            1, {18446744073709551615u, 999999999}, "fe-scanenum-1-18446744073709551615999999999"}));
+
 class StandardWorkTree : public FixtureFiles,
                          public testing::WithParamInterface<std::optional<std::string_view>> {};
 
