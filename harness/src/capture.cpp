@@ -5,8 +5,8 @@
 #include <atomic>
 #include <csignal>
 #include <exception>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <streambuf>
 
 #include "console_lock.hpp"

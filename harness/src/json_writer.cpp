@@ -36,6 +36,7 @@ std::string_view event_word(TestOutcome::Kind kind) {
             return "ignored";
         case TestOutcome::Kind::Failed:
         case TestOutcome::Kind::FailedWithMessage:
+        case TestOutcome::Kind::Measured:
         case TestOutcome::Kind::TimeLimitExceeded:
             break;
     }
@@ -80,6 +81,14 @@ void JsonWriter::test_running_long(const TestRecord& record) {
 void JsonWriter::test_finished(const FinishedTest& result, const RunTally&) {
     const TestRecord& record = *result.record;
     const TestOutcome::Kind kind = result.outcome.kind;
+    if (kind == TestOutcome::Kind::Measured) {
+        std::string line = "{ \"type\": \"bench\"";
+        append_string_member(line, "name", record.name);
+        append_plain_member(line, "median", std::to_string(result.outcome.bench.median_ns));
+        append_plain_member(line, "deviation", std::to_string(result.outcome.bench.deviation_ns));
+        write_line(std::move(line));
+        return;
+    }
     std::string line = "{ \"type\": \"test\"";
     append_string_member(line, "name", record.name);
     append_string_member(line, "event", event_word(kind));
@@ -119,7 +128,10 @@ void JsonWriter::discovery_started() {
 }
 
 void JsonWriter::test_discovered(const TestRecord& record) {
-    std::string line = test_event_start("discovered", record);
+    std::string line = "{ \"type\": \"";
+    line += record.is_benchmark() ? "benchmark" : "test";
+    line += "\", \"event\": \"discovered\"";
+    append_string_member(line, "name", record.name);
     append_plain_member(line, "ignore", record.ignore ? "true" : "false");
     append_string_member(line, "ignore_message", record.ignore_message.value_or(""));
     append_string_member(line, "source_path", record.source_path);
@@ -133,11 +145,13 @@ void JsonWriter::test_discovered(const TestRecord& record) {
 void JsonWriter::discovery_finished(std::span<const TestRecord> listed) {
     const auto ignored = std::count_if(listed.begin(), listed.end(),
                                        [](const TestRecord& record) { return record.ignore; });
-    const std::string tests = std::to_string(listed.size());
+    const auto benchmarks =
+        std::count_if(listed.begin(), listed.end(),
+                      [](const TestRecord& record) { return record.is_benchmark(); });
     std::string line = "{ \"type\": \"suite\", \"event\": \"completed\"";
-    append_plain_member(line, "tests", tests);
-    append_plain_member(line, "benchmarks", "0");
-    append_plain_member(line, "total", tests);
+    append_plain_member(line, "tests", std::to_string(listed.size() - benchmarks));
+    append_plain_member(line, "benchmarks", std::to_string(benchmarks));
+    append_plain_member(line, "total", std::to_string(listed.size()));
     append_plain_member(line, "ignored", std::to_string(ignored));
     write_line(std::move(line));
 }

@@ -70,6 +70,14 @@ void JunitWriter::test_finished(const FinishedTest& result, const RunTally&) {
         case TestOutcome::Kind::TimeLimitExceeded:
             test_cases_ += test_case_start(result) + "><failure type=\"timeout\"/></testcase>";
             break;
+        case TestOutcome::Kind::Measured: {
+            const JunitTestName name = junit_test_name(*result.record);
+            test_cases_ +=
+                "<testcase classname=\"benchmark::" + xml_attribute_escaped(name.class_name) +
+                "\" name=\"" + xml_attribute_escaped(name.test_name) + "\" time=\"" +
+                seconds_number(result.outcome.bench.total) + "\" />";
+            break;
+        }
         case TestOutcome::Kind::Ignored:
             break;
     }

@@ -33,14 +33,17 @@ void list_tests(const RunConfig& config, std::span<const TestRecord> registry, O
         json.emplace(out, config.show_output);
         json->discovery_started();
     }
+    std::size_t benchmarks = 0;
     for (const TestRecord& record : selection) {
+        const std::string_view kind = record.is_benchmark() ? "benchmark" : "test";
+        benchmarks += record.is_benchmark() ? 1 : 0;
         if (log) {
-            log->output().write("test " + std::string(record.name) + "\n");
+            log->output().write(std::string(kind) + " " + std::string(record.name) + "\n");
         }
         if (json) {
             json->test_discovered(record);
         } else {
-            out.write(std::string(record.name) + ": test\n");
+            out.write(std::string(record.name) + ": " + std::string(kind) + "\n");
         }
     }
     if (json) {
@@ -51,7 +54,8 @@ void list_tests(const RunConfig& config, std::span<const TestRecord> registry, O
         return;
     }
     std::string tail = selection.empty() ? "" : "\n";
-    tail += counted(selection.size(), "test") + ", " + counted(0, "benchmark") + "\n";
+    tail += counted(selection.size() - benchmarks, "test") + ", " +
+            counted(benchmarks, "benchmark") + "\n";
     out.write(tail);
 }
 

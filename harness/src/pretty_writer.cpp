@@ -46,6 +46,10 @@ void PrettyWriter::test_finished(const FinishedTest& result, const RunTally&) {
                 console_.write_coloured("ignored", Colour::yellow);
             }
             break;
+        case TestOutcome::Kind::Measured:
+            console_.write_coloured("bench", Colour::cyan);
+            console_.write(": " + bench_summary_text(result.outcome.bench));
+            break;
         case TestOutcome::Kind::TimeLimitExceeded:
             console_.write_coloured("FAILED (time limit exceeded)", Colour::red);
             break;

@@ -25,7 +25,8 @@ std::unique_ptr<ReportWriter> make_report_writer(const RunConfig& config, Output
                                                  std::size_t thread_count) {
     switch (config.format) {
         case OutputFormat::terse:
-            return std::make_unique<TerseWriter>(out, colour_decision(config), config.show_output);
+            return std::make_unique<TerseWriter>(out, colour_decision(config), thread_count,
+                                                 config.show_output);
         case OutputFormat::json:
             return std::make_unique<JsonWriter>(out, config.show_output);
         case OutputFormat::junit:

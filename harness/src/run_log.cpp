@@ -23,6 +23,9 @@ std::string run_log_line(const FinishedTest& result) {
                 line += *result.record->ignore_message;
             }
             break;
+        case TestOutcome::Kind::Measured:
+            line = bench_summary_text(result.outcome.bench);
+            break;
         case TestOutcome::Kind::TimeLimitExceeded:
             line = "failed (time limit exceeded)";
             break;

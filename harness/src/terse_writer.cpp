@@ -9,8 +9,8 @@ constexpr std::size_t marks_per_line = 87;
 
 }  // namespace
 
-TerseWriter::TerseWriter(Output& out, bool colour, bool show_output)
-    : console_(out, colour), show_output_(show_output) {}
+TerseWriter::TerseWriter(Output& out, bool colour, std::size_t thread_count, bool show_output)
+    : console_(out, colour), concurrent_(thread_count > 1), show_output_(show_output) {}
 
 void TerseWriter::run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) {
     total_ = test_count;
@@ -44,6 +44,13 @@ void TerseWriter::test_finished(const FinishedTest& result, const RunTally&) {
             break;
         case TestOutcome::Kind::Ignored:
             write_mark("i", Colour::yellow);
+            break;
+        case TestOutcome::Kind::Measured:
+            if (concurrent_) {
+                console_.write_test_name(*result.record);
+            }
+            console_.write_coloured("bench", Colour::cyan);
+            console_.write(": " + bench_summary_text(result.outcome.bench) + "\n");
             break;
         case TestOutcome::Kind::Failed:
         case TestOutcome::Kind::FailedWithMessage:

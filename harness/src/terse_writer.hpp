@@ -8,7 +8,7 @@ namespace harness {
 
 class TerseWriter final : public ReportWriter {
   public:
-    TerseWriter(Output& out, bool colour, bool show_output);
+    TerseWriter(Output& out, bool colour, std::size_t thread_count, bool show_output);
 
     void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
     void test_started(const TestRecord& record) override;
@@ -21,6 +21,7 @@ class TerseWriter final : public ReportWriter {
     void write_progress();
 
     ConsoleOutput console_;
+    bool concurrent_;
     bool show_output_;
     std::size_t total_ = 0;
     std::size_t results_so_far_ = 0;

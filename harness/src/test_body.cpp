@@ -42,9 +42,13 @@ SourcePosition position_of(const TestRecord& record) {
 }
 
 // The body runs in this frame; backtraces cut the frames below it.
-[[gnu::noinline]] BodyEnd call_body(const TestRecord& record) {
+[[gnu::noinline]] BodyEnd call_body(const TestRecord& record, Bencher* bencher) {
     try {
-        record.test_fn();
+        if (record.is_benchmark()) {
+            record.bench_fn(*bencher);
+        } else {
+            record.test_fn();
+        }
         return {};
     } catch (const TestFailure& failure) {
         return {true, failure.message, {}};
@@ -75,12 +79,18 @@ std::string did_not_fail_message(const TestRecord& record) {
 
 }  // namespace
 
-TestOutcome run_test_body(const TestRecord& record) {
-    BodyEnd end = call_body(record);
+TestOutcome run_test_body(const TestRecord& record, Bencher* bencher) {
+    BodyEnd end = call_body(record, bencher);
     const ExpectedFailure& expected = record.expected_failure;
     switch (expected.mode) {
         case ExpectedFailure::Mode::no:
-            return end.failed ? TestOutcome::failed() : TestOutcome::passed();
+            if (end.failed) {
+                return TestOutcome::failed();
+            }
+            if (bencher && bencher->summary()) {
+                return TestOutcome::measured(*bencher->summary());
+            }
+            return TestOutcome::passed();
         case ExpectedFailure::Mode::yes:
             return end.failed ? TestOutcome::passed()
                               : TestOutcome::failed_with_message(did_not_fail_message(record));

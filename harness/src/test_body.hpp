@@ -6,8 +6,10 @@
 
 namespace harness {
 
-// Calls the record's test function, containing whatever failure it ends with, and returns the
-// outcome by the record's expected-failure mode (time limits are applied by the caller).
-TestOutcome run_test_body(const TestRecord& record);
+// Calls the record's test function (or, for a benchmark, its benchmark function with
+// `bencher`), containing whatever failure it ends with, and returns the outcome by the record's
+// expected-failure mode; a benchmark that passed and was measured is Measured. Time limits are
+// applied by the caller.
+TestOutcome run_test_body(const TestRecord& record, Bencher* bencher);
 
 }  // namespace harness

@@ -23,11 +23,19 @@ void RunTally::record(FinishedTest&& result) {
             ++ignored;
             ignored_tests.push_back(std::move(entry));
             break;
+        case TestOutcome::Kind::Measured:
+            ++measured;
+            break;
         case TestOutcome::Kind::TimeLimitExceeded:
             ++failed;
             time_limit_failures.push_back(std::move(entry));
             break;
     }
+}
+
+std::string bench_summary_text(const BenchSummary& summary) {
+    return std::to_string(summary.median_ns) + " ns/iter (+/- " +
+           std::to_string(summary.deviation_ns) + ")";
 }
 
 }  // namespace harness

@@ -7,22 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "harness/bencher.hpp"
 #include "harness/test_record.hpp"
 
 namespace harness {
 
 struct TestOutcome {
-    enum class Kind { Passed, Failed, FailedWithMessage, Ignored, TimeLimitExceeded };
+    enum class Kind { Passed, Failed, FailedWithMessage, Ignored, Measured, TimeLimitExceeded };
     Kind kind = Kind::Passed;
     std::string message;  // the harness's own message of FailedWithMessage
+    BenchSummary bench;   // the measurement of Measured
 
-    static TestOutcome passed() { return {Kind::Passed, {}}; }
-    static TestOutcome failed() { return {Kind::Failed, {}}; }
+    static TestOutcome passed() { return {Kind::Passed, {}, {}}; }
+    static TestOutcome failed() { return {Kind::Failed, {}, {}}; }
     static TestOutcome failed_with_message(std::string text) {
-        return {Kind::FailedWithMessage, std::move(text)};
+        return {Kind::FailedWithMessage, std::move(text), {}};
     }
-    static TestOutcome ignored() { return {Kind::Ignored, {}}; }
-    static TestOutcome time_limit_exceeded() { return {Kind::TimeLimitExceeded, {}}; }
+    static TestOutcome ignored() { return {Kind::Ignored, {}, {}}; }
+    static TestOutcome measured(BenchSummary summary) { return {Kind::Measured, {}, summary}; }
+    static TestOutcome time_limit_exceeded() { return {Kind::TimeLimitExceeded, {}, {}}; }
 
     bool is_failure() const {
         return kind == Kind::Failed || kind == Kind::FailedWithMessage ||
@@ -43,6 +46,9 @@ struct TalliedTest {
     const TestRecord* record;
     std::string output;
 };
+
+// How a measured benchmark reads in the reports: "1234 ns/iter (+/- 56)".
+std::string bench_summary_text(const BenchSummary& summary);
 
 struct RunTally {
     std::size_t total = 0;

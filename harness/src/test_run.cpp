@@ -33,6 +33,7 @@ struct PendingTest {
 // leaves running never outlive it.
 struct SharedRunState {
     bool capture;
+    bool measure_benchmarks;
     std::optional<TimeOptions> time_options;
     std::vector<TestRecord> selection;
     ResultQueue results;
@@ -47,7 +48,11 @@ void run_one(SharedRunState& state, const PendingTest& test) {
     }
     const std::optional<TimeOptions>& time_options = state.time_options;
     Clock::time_point start = time_options ? Clock::now() : Clock::time_point{};
-    TestOutcome outcome = run_test_body(*test.record);
+    std::optional<Bencher> bencher;
+    if (test.record->is_benchmark()) {
+        bencher.emplace(state.measure_benchmarks);
+    }
+    TestOutcome outcome = run_test_body(*test.record, bencher ? &*bencher : nullptr);
     std::optional<std::chrono::nanoseconds> exec_time;
     if (time_options) {
         exec_time = Clock::now() - start;
@@ -95,7 +100,8 @@ class TestRun {
 };
 
 std::optional<TestThread> TestRun::launch(const PendingTest& test) {
-    if (!config_.run_tests || test.record->ignore) {
+    // Without tests to run (--bench alone), tests are reported as ignored; benchmarks still run.
+    if (test.record->ignore || (!config_.run_tests && !test.record->is_benchmark())) {
         state_->results.push({test.id, test.record, TestOutcome::ignored(), std::nullopt, {}});
         return std::nullopt;
     }
@@ -188,8 +194,9 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry,
     }
     const Clock::time_point start = Clock::now();
 
-    auto state = std::make_shared<SharedRunState>(!config.nocapture, config.time_options,
-                                                  select_tests(config, registry));
+    auto state =
+        std::make_shared<SharedRunState>(!config.nocapture, config.bench_benchmarks,
+                                         config.time_options, select_tests(config, registry));
     const std::vector<TestRecord>& selection = state->selection;
     std::vector<PendingTest> tests;
     tests.reserve(selection.size());

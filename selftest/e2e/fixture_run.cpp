@@ -27,12 +27,13 @@ ChildResult run_fixture_suite(
 }
 
 std::string filtered_out(std::size_t selected) {
-    // The listing's last line counts the whole registry: "N tests, 0 benchmarks".
+    // The listing's last line counts the whole registry: "N tests, M benchmarks".
     static const std::size_t registry_size = [] {
         ChildResult listing = run_fixture_suite({"--list"});
         std::smatch count;
-        std::regex_search(listing.out, count, std::regex(R"((\d+) tests, 0 benchmarks\n$)"));
-        return static_cast<std::size_t>(std::stoul(count[1]));
+        std::regex_search(listing.out, count,
+                          std::regex(R"((\d+) tests?, (\d+) benchmarks?\n$)"));
+        return static_cast<std::size_t>(std::stoul(count[1]) + std::stoul(count[2]));
     }();
     return std::to_string(registry_size - selected);
 }

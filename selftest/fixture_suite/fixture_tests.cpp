@@ -138,4 +138,16 @@ void aborts() {
     std::abort();
 }
 
+void sums_squares(harness::Bencher& bencher) {
+    // Read through a volatile so that the sum cannot be worked out while compiling.
+    static volatile std::uint64_t count = 1000;
+    bencher.iter([] {
+        std::uint64_t sum = 0;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            sum += i * i;
+        }
+        return sum;
+    });
+}
+
 }  // namespace fixture

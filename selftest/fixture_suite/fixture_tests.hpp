@@ -1,6 +1,8 @@
 // Test bodies of the fixture suite: one for each way a test can end.
 #pragma once
 
+#include "harness/bencher.hpp"
+
 namespace fixture {
 
 void passes();
@@ -25,5 +27,6 @@ void ends_the_process();
 void aborts();
 void prints_markup_and_quotes();
 void prints_control_bytes();
+void sums_squares(harness::Bencher& bencher);
 
 }  // namespace fixture

@@ -126,6 +126,8 @@ constexpr std::array registry = {
     TestRecord{.name = "escaping::prints_control_bytes",
                .kind = TestKind::unit,
                .test_fn = fixture::prints_control_bytes},
+    TestRecord{
+        .name = "benches::sums_squares", .kind = TestKind::unit, .bench_fn = fixture::sums_squares},
 };
 
 }  // namespace

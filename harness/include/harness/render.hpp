@@ -148,7 +148,7 @@ template <class... Args>
 std::string format_message(std::string_view message_template, const Args&... args) {
     std::string out;
     out.reserve(message_template.size());
-    auto fill = [&](const auto& argument) {
+    [[maybe_unused]] auto fill = [&](const auto& argument) {
         auto at = message_template.find("{}");
         if (at == std::string_view::npos) {
             return;

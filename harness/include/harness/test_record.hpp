@@ -22,8 +22,13 @@ struct ExpectedFailure {
     }
 };
 
+class Bencher;
+
 // A test body: returning is success; a failed check ends it (see check.hpp).
 using TestFn = void (*)();
+
+// A benchmark body: it hands the routine to measure to the driver's `iter`.
+using BenchFn = void (*)(Bencher&);
 
 struct TestRecord {
     std::string_view name;
@@ -39,6 +44,10 @@ struct TestRecord {
     bool compile_only = false;
     TestKind kind = TestKind::unknown;
     TestFn test_fn = nullptr;
+    // Set instead of `test_fn` for a benchmark.
+    BenchFn bench_fn = nullptr;
+
+    bool is_benchmark() const { return bench_fn != nullptr; }
 };
 
 }  // namespace harness
