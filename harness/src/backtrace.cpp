@@ -36,22 +36,43 @@ backtrace_state* reader_state() {
     return state;
 }
 
+// The symbol-table name of the function holding `pc`, for frames without debug information.
+const char* symbol_name(std::uintptr_t pc) {
+    const char* name = nullptr;
+    backtrace_syminfo(
+        reader_state(), pc,
+        [](void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
+            *static_cast<const char**>(data) = symbol;
+        },
+        [](void*, const char*, int) {}, &name);
+    return name;
+}
+
 std::vector<Frame> current_frames() {
     std::vector<Frame> frames;
     backtrace_full(
         reader_state(), 0,
-        [](void* data, std::uintptr_t, const char* file, int line, const char* function) {
+        [](void* data, std::uintptr_t pc, const char* file, int line, const char* function) {
             auto& out = *static_cast<std::vector<Frame>*>(data);
-            out.push_back({demangled(function), file ? file : "", line});
+            out.push_back(
+                {demangled(function ? function : symbol_name(pc)), file ? file : "", line});
             return 0;
         },
         [](void*, const char*, int) {}, &frames);
     return frames;
 }
 
-// The harness itself (check primitives, the failure hook, the test runner) lives under harness/.
+// The harness itself (check primitives, the failure hook, the test runner) lives under harness/
+// and in the harness namespace; a frame without debug information is known by its name alone.
 bool is_machinery(const Frame& frame) {
-    return frame.file.starts_with("harness/");
+    if (!frame.file.empty()) {
+        return frame.file.starts_with("harness/");
+    }
+    // The qualified name follows the return type, if the name shows one.
+    std::string_view name = frame.function;
+    name = name.substr(0, name.find('('));
+    std::size_t at = name.find("harness::");
+    return at != std::string_view::npos && (at == 0 || name[at - 1] == ' ');
 }
 
 }  // namespace

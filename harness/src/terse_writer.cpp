@@ -24,7 +24,12 @@ void TerseWriter::test_running_long(const TestRecord& record) {
 }
 
 void TerseWriter::write_progress() {
-    console_.write(" " + std::to_string(results_so_far_) + "/" + std::to_string(total_) + "\n");
+    std::string mark = " ";
+    mark += std::to_string(results_so_far_);
+    mark += '/';
+    mark += std::to_string(total_);
+    mark += '\n';
+    console_.write(mark);
     column_ = 0;
 }
 
