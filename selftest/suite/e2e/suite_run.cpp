@@ -33,7 +33,7 @@ std::optional<std::string> SuiteRun::failure_message(std::string_view test) cons
     std::smatch thread_line;
     const std::regex expected_thread_line(
         "^thread '" + std::string(test) +
-        R"(' \(\d+\) failed at tests\\scan_enumeration:\d+:\d+:\n)");
+        R"(' \(\d+\) failed at tests/scan_enumeration/[a-z_]+\.cpp:\d+:\d+:\n)");
     if (!std::regex_search(rest, thread_line, expected_thread_line)) {
         return std::nullopt;
     }
