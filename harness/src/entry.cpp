@@ -26,15 +26,19 @@ namespace {
 
 constexpr int failure_status = 101;
 
+// The arguments after the program name; every argument, the program name included, must be
+// valid text.
 std::vector<std::string> arguments_after_program_name(int argc, char** argv) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 0; i < argc; ++i) {
         std::string argument = argv[i];
         if (!is_valid_utf8(argument)) {
             fail_test("command-line argument {} is not valid UTF-8 text: {}", i,
                       debug(lossy_text(argument)));
         }
-        arguments.push_back(std::move(argument));
+        if (i > 0) {
+            arguments.push_back(std::move(argument));
+        }
     }
     return arguments;
 }

@@ -49,15 +49,18 @@ TerminalColour built_in() {
 }  // namespace
 
 std::optional<TerminalColour> describe_terminal() {
-    if (const char* term = std::getenv("TERM")) {
-        int status = 0;
-        if (setupterm(term, STDOUT_FILENO, &status) == OK) {
-            std::optional<TerminalColour> colour = from_loaded_description();
-            del_curterm(cur_term);
-            cur_term = nullptr;
-            return colour;
-        }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr) {
+        return std::nullopt;
     }
+    int status = 0;
+    if (setupterm(term, STDOUT_FILENO, &status) == OK) {
+        std::optional<TerminalColour> colour = from_loaded_description();
+        del_curterm(cur_term);
+        cur_term = nullptr;
+        return colour;
+    }
+    // A terminal the database does not know: the mintty console brings its own description.
     const char* console = std::getenv("MSYSCON");
     if (console != nullptr && std::string_view(console) == "mintty.exe") {
         return built_in();

@@ -15,9 +15,9 @@ struct TerminalColour {
     std::string reset;
 };
 
-// The colour sequences for the terminal named by TERM, or the built-in description when none is
-// found and MSYSCON is "mintty.exe". Absent when there is no usable description: then colour adds
-// nothing to the output.
+// The colour sequences for the terminal named by TERM, or the built-in description when TERM
+// names a terminal the database does not know and MSYSCON is "mintty.exe". Absent without TERM or
+// a usable description: then colour adds nothing to the output.
 std::optional<TerminalColour> describe_terminal();
 
 }  // namespace harness

@@ -67,6 +67,24 @@ void run_one(SharedRunState& state, const PendingTest& test) {
     state.results.push({test.id, test.record, std::move(outcome), exec_time, buffer.take()});
 }
 
+// The threads of the tests still running, by test id. A run that ends before they do (fail fast,
+// or an I/O error of the report) leaves them to themselves: the process ends without waiting.
+class RunningTests {
+  public:
+    RunningTests() = default;
+    RunningTests(const RunningTests&) = delete;
+    RunningTests& operator=(const RunningTests&) = delete;
+    ~RunningTests() {
+        for (auto& [id, thread] : threads) {
+            if (thread) {
+                thread->detach();
+            }
+        }
+    }
+
+    std::map<std::size_t, std::optional<TestThread>> threads;
+};
+
 struct Deadline {
     std::size_t id;
     const TestRecord* record;
@@ -139,7 +157,8 @@ void TestRun::run_sequential(const std::vector<PendingTest>& tests) {
 }
 
 void TestRun::run_concurrent(const std::vector<PendingTest>& tests, std::size_t thread_count) {
-    std::map<std::size_t, std::optional<TestThread>> running;
+    RunningTests running_tests;
+    auto& running = running_tests.threads;
     std::deque<Deadline> deadlines;
     std::size_t next = 0;
     while (next < tests.size() || !running.empty()) {
@@ -171,12 +190,7 @@ void TestRun::run_concurrent(const std::vector<PendingTest>& tests, std::size_t 
         }
         running.erase(entry);
         if (report(std::move(*result))) {
-            // Fail fast: the tests still running are left to themselves and never reported.
-            for (auto& [id, thread] : running) {
-                if (thread) {
-                    thread->detach();
-                }
-            }
+            // Fail fast: the tests still running are never reported.
             return;
         }
     }

@@ -354,6 +354,16 @@ TEST(ConsoleReport, BadThreadCountFromTheEnvironmentEndsTheRunBeforeItStarts) {
     EXPECT_EQ(run.status, 101);
 }
 
+TEST(ConsoleReport, ProgramNameThatIsNotTextIsAFailureOfTheMainThread) {
+    ChildSpec spec = fixture_suite({"--exact", "passes"});
+    spec.argument0 = "fixture\xff";
+    ChildResult run = run_child(spec);
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, HasSubstr("command-line argument 0 is not valid UTF-8 text: "
+                                   "\"fixture\xEF\xBF\xBD\"\n"));
+    EXPECT_EQ(run.status, 101);
+}
+
 TEST(ConsoleReport, ArgumentThatIsNotTextIsAFailureOfTheMainThread) {
     ChildResult run = run_fixture_suite({"pass\xff"});
     EXPECT_EQ(run.out, "");
@@ -372,7 +382,10 @@ TEST(ConsoleReport, ColourFollowsTheTerminalDescription) {
     const std::vector<ColourCase> cases = {
         {"no terminal description", {}, "ok"},
         {"xterm", {{"TERM", "xterm"}}, "\x1b[32mok\x1b(B\x1b[m"},
-        {"built-in description", {{"MSYSCON", "mintty.exe"}}, "\x1b[32mok\x1b[0m"},
+        {"built-in description",
+         {{"TERM", "no-such-terminal"}, {"MSYSCON", "mintty.exe"}},
+         "\x1b[32mok\x1b[0m"},
+        {"built-in description needs a terminal name", {{"MSYSCON", "mintty.exe"}}, "ok"},
         {"unknown terminal", {{"TERM", "no-such-terminal"}}, "ok"},
     };
     for (const ColourCase& c : cases) {

@@ -31,8 +31,7 @@ std::string filtered_out(std::size_t selected) {
     static const std::size_t registry_size = [] {
         ChildResult listing = run_fixture_suite({"--list"});
         std::smatch count;
-        std::regex_search(listing.out, count,
-                          std::regex(R"((\d+) tests?, (\d+) benchmarks?\n$)"));
+        std::regex_search(listing.out, count, std::regex(R"((\d+) tests?, (\d+) benchmarks?\n$)"));
         return static_cast<std::size_t>(std::stoul(count[1]) + std::stoul(count[2]));
     }();
     return std::to_string(registry_size - selected);

@@ -84,7 +84,8 @@ JsonMember parsed_member(const std::string& word) {
 
 std::vector<JsonObject> parsed_json_lines(const std::string& text) {
     ScratchFile file(text);
-    ChildResult parse = run_child({python, {"-c", json_lines_script, file.path()}, {}, {}, {}});
+    ChildResult parse =
+        run_child({.program = python, .arguments = {"-c", json_lines_script, file.path()}});
     EXPECT_EQ(parse.status, 0) << parse.err << "\nin:\n" << text;
     std::vector<JsonObject> objects;
     std::istringstream lines(parse.out);
@@ -113,15 +114,15 @@ void expect_valid_junit(const std::string& document) {
     EXPECT_EQ(std::count(document.begin(), document.end(), '\n'), 1) << document;
     EXPECT_TRUE(document.ends_with('\n')) << document;
     ScratchFile file(document);
-    ChildResult check =
-        run_child({xmllint, {"--noout", "--schema", JUNIT_SCHEMA_PATH, file.path()}, {}, {}, {}});
+    ChildResult check = run_child(
+        {.program = xmllint, .arguments = {"--noout", "--schema", JUNIT_SCHEMA_PATH, file.path()}});
     EXPECT_EQ(check.status, 0) << check.err << "\nin:\n" << document;
 }
 
 std::string xpath_string(const std::string& document, const std::string& expression) {
     ScratchFile file(document);
-    ChildResult query =
-        run_child({xmllint, {"--xpath", "string(" + expression + ")", file.path()}, {}, {}, {}});
+    ChildResult query = run_child(
+        {.program = xmllint, .arguments = {"--xpath", "string(" + expression + ")", file.path()}});
     EXPECT_EQ(query.status, 0) << query.err;
     // xmllint ends the printed value with a line feed of its own.
     if (query.out.ends_with('\n')) {

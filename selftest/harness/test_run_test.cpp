@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <regex>
 #include <thread>
@@ -27,6 +28,17 @@ void sleeps_a_little() {
 }
 void sleeps_past_the_notice() {
     std::this_thread::sleep_for(700ms);
+}
+
+std::atomic<bool> held_test_released{false};
+std::atomic<bool> held_test_finished{false};
+
+// Runs until the test releases it (or ten seconds pass, so that a broken run cannot hang).
+void held_until_released() {
+    for (int i = 0; i < 10'000 && !held_test_released; ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+    held_test_finished = true;
 }
 
 struct RunResult {
@@ -143,6 +155,21 @@ TEST(TestRun, FailFastInConcurrentModeReportsOnlyWhatArrived) {
     EXPECT_THAT(result.report, HasSubstr("test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 "
                                          "measured; 0 filtered out;"));
     EXPECT_EQ(result.report.find("never_started"), std::string::npos);
+}
+
+TEST(TestRun, AnIoErrorEndsTheRunWithoutWaitingForRunningTests) {
+    std::vector<TestRecord> registry = {
+        TestRecord{.name = "held", .test_fn = held_until_released},
+        TestRecord{.name = "quick", .test_fn = passes},
+    };
+    RunConfig config = with_threads(4);
+    config.logfile = "/dev/full";
+    MemoryOutput out;
+    FakeEnvironment environment;
+    EXPECT_THROW(run_tests(config, registry, RunSettings{out.output(), environment}),
+                 ReportIoFailure);
+    EXPECT_FALSE(held_test_finished);
+    held_test_released = true;
 }
 
 TEST(TestRun, ConcurrentResultsArriveInCompletionOrderAndAllAreCounted) {

@@ -75,7 +75,7 @@ ChildResult run_child(const ChildSpec& spec) {
         posix_spawn_file_actions_addchdir_np(&actions, spec.working_directory.c_str());
     }
 
-    std::vector<std::string> argv_texts = {spec.program};
+    std::vector<std::string> argv_texts = {spec.argument0.empty() ? spec.program : spec.argument0};
     argv_texts.insert(argv_texts.end(), spec.arguments.begin(), spec.arguments.end());
     std::vector<std::string> env_texts = merged_environment(spec.environment);
     std::vector<char*> argv = pointers(argv_texts);

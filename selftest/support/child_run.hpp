@@ -18,13 +18,15 @@ struct ChildResult {
 };
 
 struct ChildSpec {
-    std::string program;
-    std::vector<std::string> arguments;  // after the program name
+    std::string program = {};
+    std::vector<std::string> arguments = {};  // after the program name
+    // The program name the child sees; empty: `program`.
+    std::string argument0 = {};
     // Variables set (or, with no value, removed) on top of this process's environment.
-    std::map<std::string, std::optional<std::string>> environment;
-    std::string working_directory;  // empty: this process's
+    std::map<std::string, std::optional<std::string>> environment = {};
+    std::string working_directory = {};  // empty: this process's
     // A file that receives standard output instead of a pipe (then `out` stays empty).
-    std::string stdout_file;
+    std::string stdout_file = {};
     // Close the reading end of standard output at once, as a reader that went away would.
     bool stdout_reader_gone = false;
 };
