@@ -25,9 +25,14 @@ using harness::unexpected;
 
 namespace {
 
+// The system temporary directory as this platform names it: TMPDIR when it is set and not empty,
+// else /tmp, made absolute. Whether it exists is left to the creation of the scratch directory,
+// which makes every missing parent.
 Expected<std::filesystem::path, IoError> temporary_directory() {
+    const char* setting = std::getenv("TMPDIR");
+    std::filesystem::path directory = setting && *setting ? setting : "/tmp";
     std::error_code error;
-    std::filesystem::path directory = std::filesystem::temp_directory_path(error);
+    directory = std::filesystem::absolute(directory, error);
     if (error) {
         return unexpected(IoError::os(error.value()));
     }

@@ -196,6 +196,13 @@ TEST_F(FixtureFiles, ScratchDirectoryReadsTheTemporaryDirectoryAtEachCall) {
     EXPECT_EQ(scratch_dir().parent_path(), other);
 }
 
+TEST_F(FixtureFiles, ScratchDirectoryCreatesAMissingTemporaryDirectory) {
+    const std::filesystem::path missing = temp.path() / "not/yet";
+    ScopedVariable moved("TMPDIR", missing.string());
+    EXPECT_EQ(scratch_dir().parent_path(), missing);
+    EXPECT_TRUE(std::filesystem::is_directory(missing));
+}
+
 TEST_F(FixtureFiles, WriteFileCreatesParentsAndReplacesContentsCompletely) {
     const std::filesystem::path root = scratch_dir();
     write_file(root, "a/b/c.txt", "a longer first text\n");
