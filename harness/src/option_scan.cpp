@@ -133,18 +133,18 @@ class Scanner {
         const std::size_t equals = body.find('=');
         const std::string_view name = body.substr(0, equals);
         const bool one_character = !name.empty() && first_character(name).size() == name.size();
-        const OptionSpec* spec = one_character ? find_letter(name) : find_long(name);
-        if (spec == nullptr) {
+        const OptionSpec* known = one_character ? find_letter(name) : find_long(name);
+        if (known == nullptr) {
             return unrecognized(name);
         }
         if (equals != std::string_view::npos) {
-            if (!spec->takes_value) {
+            if (!known->takes_value) {
                 return "Option '" + std::string(name) + "' does not take an argument";
             }
-            record(*spec, body.substr(equals + 1));
+            record(*known, body.substr(equals + 1));
             return std::nullopt;
         }
-        return spec->takes_value ? take_next_argument(*spec, name) : record(*spec, {});
+        return known->takes_value ? take_next_argument(*known, name) : record(*known, {});
     }
 
     // "-abc": flags one after another; a letter that takes a value takes the rest of the argument,
@@ -154,38 +154,38 @@ class Scanner {
         while (!rest.empty()) {
             const std::string_view letter = first_character(rest);
             rest.remove_prefix(letter.size());
-            const OptionSpec* spec = find_letter(letter);
-            if (spec == nullptr) {
+            const OptionSpec* known = find_letter(letter);
+            if (known == nullptr) {
                 return unrecognized(letter);
             }
-            if (!spec->takes_value) {
-                record(*spec, {});
+            if (!known->takes_value) {
+                record(*known, {});
             } else if (!rest.empty()) {
-                return record(*spec, rest);
+                return record(*known, rest);
             } else {
-                return take_next_argument(*spec, letter);
+                return take_next_argument(*known, letter);
             }
         }
         return std::nullopt;
     }
 
     // The next argument is the value whatever it looks like, "--" and option names included.
-    Problem take_next_argument(const OptionSpec& spec, std::string_view name_as_typed) {
+    Problem take_next_argument(const OptionSpec& known, std::string_view name_as_typed) {
         if (next_ == arguments_.size()) {
             return missing_argument(name_as_typed);
         }
-        return record(spec, arguments_[next_++]);
+        return record(known, arguments_[next_++]);
     }
 
-    Problem record(const OptionSpec& spec, std::string_view value) {
-        result_.occurrences[static_cast<std::size_t>(spec.option)].emplace_back(value);
+    Problem record(const OptionSpec& known, std::string_view value) {
+        result_.occurrences[static_cast<std::size_t>(known.option)].emplace_back(value);
         return std::nullopt;
     }
 
     Problem find_repeated() const {
-        for (const OptionSpec& spec : option_specs) {
-            if (spec.option != Option::skip && result_.values(spec.option).size() > 1) {
-                return "Option '" + std::string(option_name(spec.option)) +
+        for (const OptionSpec& known : option_specs) {
+            if (known.option != Option::skip && result_.values(known.option).size() > 1) {
+                return "Option '" + std::string(option_name(known.option)) +
                        "' given more than once";
             }
         }
@@ -200,8 +200,8 @@ class Scanner {
 }  // namespace
 
 std::string_view option_name(Option option) {
-    const OptionSpec& spec = spec_of(option);
-    return spec.long_name.empty() ? std::string_view(&spec.letter, 1) : spec.long_name;
+    const OptionSpec& known = spec_of(option);
+    return known.long_name.empty() ? std::string_view(&known.letter, 1) : known.long_name;
 }
 
 Expected<ScannedArguments, std::string> scan_arguments(std::span<const std::string> arguments) {

@@ -92,9 +92,9 @@ TEST(CommandLine, HelpWinsOverLaterValidationErrors) {
 }
 
 TEST(CommandLine, HelpThatCannotBeWrittenIsAFailureOfTheMainThread) {
-    ChildSpec spec = fixture_suite({"--help"});
-    spec.stdout_file = "/dev/full";
-    ChildResult run = run_child(spec);
+    ChildCommand command = fixture_suite({"--help"});
+    command.stdout_file = "/dev/full";
+    ChildResult run = run_child(command);
     EXPECT_THAT(run.err, HasSubstr("\nfailed printing to stdout: Os { code: 28, kind: StorageFull, "
                                    "message: \"No space left on device\" }\n"));
     EXPECT_THAT(normalized(run.err), StartsWith("\nthread 'main' (N) failed at harness/src/"));

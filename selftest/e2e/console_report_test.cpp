@@ -323,9 +323,9 @@ TEST(ConsoleReport, UnwritableLogFileIsAnIoError) {
 }
 
 TEST(ConsoleReport, UnwritableStandardOutputIsAnIoError) {
-    ChildSpec spec = fixture_suite({"--exact", "passes"});
-    spec.stdout_file = "/dev/full";
-    ChildResult run = run_child(spec);
+    ChildCommand command = fixture_suite({"--exact", "passes"});
+    command.stdout_file = "/dev/full";
+    ChildResult run = run_child(command);
     EXPECT_EQ(run.err,
               "error: io error when listing tests: Os { code: 28, kind: StorageFull, message: "
               "\"No space left on device\" }\n");
@@ -333,9 +333,9 @@ TEST(ConsoleReport, UnwritableStandardOutputIsAnIoError) {
 }
 
 TEST(ConsoleReport, ClosedStandardOutputIsAnIoErrorNotASilentDeath) {
-    ChildSpec spec = fixture_suite({"--exact", "passes"});
-    spec.stdout_reader_gone = true;
-    ChildResult run = run_child(spec);
+    ChildCommand command = fixture_suite({"--exact", "passes"});
+    command.stdout_reader_gone = true;
+    ChildResult run = run_child(command);
     EXPECT_EQ(run.err,
               "error: io error when listing tests: Os { code: 32, kind: BrokenPipe, message: "
               "\"Broken pipe\" }\n");
@@ -355,9 +355,9 @@ TEST(ConsoleReport, BadThreadCountFromTheEnvironmentEndsTheRunBeforeItStarts) {
 }
 
 TEST(ConsoleReport, ProgramNameThatIsNotTextIsAFailureOfTheMainThread) {
-    ChildSpec spec = fixture_suite({"--exact", "passes"});
-    spec.argument0 = "fixture\xff";
-    ChildResult run = run_child(spec);
+    ChildCommand command = fixture_suite({"--exact", "passes"});
+    command.argument0 = "fixture\xff";
+    ChildResult run = run_child(command);
     EXPECT_EQ(run.out, "");
     EXPECT_THAT(run.err, HasSubstr("command-line argument 0 is not valid UTF-8 text: "
                                    "\"fixture\xEF\xBF\xBD\"\n"));

@@ -4,20 +4,20 @@
 
 namespace selftest {
 
-ChildSpec fixture_suite(const std::vector<std::string>& arguments,
-                        const std::map<std::string, std::optional<std::string>>& environment) {
-    ChildSpec spec;
-    spec.program = FIXTURE_SUITE_PATH;
-    spec.arguments = arguments;
+ChildCommand fixture_suite(const std::vector<std::string>& arguments,
+                           const std::map<std::string, std::optional<std::string>>& environment) {
+    ChildCommand command;
+    command.program = FIXTURE_SUITE_PATH;
+    command.arguments = arguments;
     for (const char* name : {"BACKTRACE", "TERM", "MSYSCON", "TEST_THREADS", "TEST_NOCAPTURE",
                              "TEST_SHUFFLE", "TEST_SHUFFLE_SEED", "TEST_TIME_UNIT",
                              "TEST_TIME_INTEGRATION", "TEST_TIME_DOCTEST", "TEST_ALLOW_UNSTABLE"}) {
-        spec.environment[name] = std::nullopt;
+        command.environment[name] = std::nullopt;
     }
     for (const auto& [name, value] : environment) {
-        spec.environment[name] = value;
+        command.environment[name] = value;
     }
-    return spec;
+    return command;
 }
 
 ChildResult run_fixture_suite(

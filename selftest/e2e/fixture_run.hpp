@@ -11,8 +11,9 @@ namespace selftest {
 
 // The fixture suite with `arguments` and environment changes. BACKTRACE, TERM, MSYSCON and the
 // TEST_* variables are removed first so that the caller's environment cannot leak in.
-ChildSpec fixture_suite(const std::vector<std::string>& arguments,
-                        const std::map<std::string, std::optional<std::string>>& environment = {});
+ChildCommand fixture_suite(
+    const std::vector<std::string>& arguments,
+    const std::map<std::string, std::optional<std::string>>& environment = {});
 
 // Runs fixture_suite(arguments, environment).
 ChildResult run_fixture_suite(

@@ -55,35 +55,41 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ChildResult run_child(const ChildSpec& spec) {
+ChildResult run_child(const ChildCommand& command) {
     int out_pipe[2];
     int err_pipe[2];
     if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
         system_error("pipe");
     }
+    if (command.stdout_reader_gone) {
+        // Gone before the child starts, so that its very first write finds no reader.
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (spec.stdout_file.empty()) {
+    if (command.stdout_file.empty()) {
         posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
     } else {
-        posix_spawn_file_actions_addopen(&actions, 1, spec.stdout_file.c_str(),
+        posix_spawn_file_actions_addopen(&actions, 1, command.stdout_file.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-    if (!spec.working_directory.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, spec.working_directory.c_str());
+    if (!command.working_directory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, command.working_directory.c_str());
     }
 
-    std::vector<std::string> argv_texts = {spec.argument0.empty() ? spec.program : spec.argument0};
-    argv_texts.insert(argv_texts.end(), spec.arguments.begin(), spec.arguments.end());
-    std::vector<std::string> env_texts = merged_environment(spec.environment);
+    std::vector<std::string> argv_texts = {command.argument0.empty() ? command.program
+                                                                     : command.argument0};
+    argv_texts.insert(argv_texts.end(), command.arguments.begin(), command.arguments.end());
+    std::vector<std::string> env_texts = merged_environment(command.environment);
     std::vector<char*> argv = pointers(argv_texts);
     std::vector<char*> envp = pointers(env_texts);
 
     pid_t pid = 0;
     int error =
-        posix_spawn(&pid, spec.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn(&pid, command.program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out_pipe[1]);
     close(err_pipe[1]);
@@ -95,13 +101,9 @@ ChildResult run_child(const ChildSpec& spec) {
     }
 
     ChildResult result;
-    if (spec.stdout_reader_gone) {
-        close(out_pipe[0]);
-        out_pipe[0] = -1;
-    }
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open_count = spec.stdout_reader_gone ? 1 : 2;
+    int open_count = command.stdout_reader_gone ? 1 : 2;
     char buffer[65536];
     while (open_count > 0) {
         if (poll(fds, 2, -1) < 0) {

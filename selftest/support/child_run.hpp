@@ -17,7 +17,7 @@ struct ChildResult {
     std::optional<int> signal;
 };
 
-struct ChildSpec {
+struct ChildCommand {
     std::string program = {};
     std::vector<std::string> arguments = {};  // after the program name
     // The program name the child sees; empty: `program`.
@@ -33,6 +33,6 @@ struct ChildSpec {
 
 // Runs the child with the null device as standard input, reading both output streams side by
 // side until both end, then waits for it. Fails the calling GoogleTest test on system errors.
-ChildResult run_child(const ChildSpec& spec);
+ChildResult run_child(const ChildCommand& command);
 
 }  // namespace selftest

@@ -63,19 +63,19 @@ std::string broken_suite(std::string_view checker) {
 SuiteRun run_suite(const std::string& suite, const std::filesystem::path& temporary_directory,
                    const std::vector<std::string>& arguments,
                    const std::map<std::string, std::optional<std::string>>& environment) {
-    ChildSpec spec;
-    spec.program = suite;
-    spec.arguments = arguments;
+    ChildCommand command;
+    command.program = suite;
+    command.arguments = arguments;
     for (const char* name : {"BACKTRACE", "TERM", "MSYSCON", "TEST_THREADS", "TEST_NOCAPTURE",
                              "TEST_SHUFFLE", "TEST_SHUFFLE_SEED", "TEST_TIME_UNIT",
                              "TEST_TIME_INTEGRATION", "TEST_TIME_DOCTEST", "TEST_ALLOW_UNSTABLE"}) {
-        spec.environment[name] = std::nullopt;
+        command.environment[name] = std::nullopt;
     }
-    spec.environment["TMPDIR"] = temporary_directory.string();
+    command.environment["TMPDIR"] = temporary_directory.string();
     for (const auto& [name, value] : environment) {
-        spec.environment[name] = value;
+        command.environment[name] = value;
     }
-    return SuiteRun{run_child(spec)};
+    return SuiteRun{run_child(command)};
 }
 
 std::vector<std::string> scratch_directories(const std::filesystem::path& temporary_directory) {
