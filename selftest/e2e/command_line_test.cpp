@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "fixture_run.hpp"
+#include "temporary_folder.hpp"
 
 namespace selftest {
 namespace {
@@ -68,8 +69,8 @@ TEST(CommandLine, OptionErrorsPrintOneLineAndNothingElse) {
         {{"--color=x", "--test-threads=0"}, {}, "argument for --test-threads must not be 0"},
     };
     for (const OptionErrorCase& c : cases) {
-        std::string path = testing::TempDir() + "option_error_log.txt";
-        std::filesystem::remove(path);
+        TemporaryFolder folder;
+        std::string path = folder.path() / "log.txt";
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.begin(), {"--logfile", path});
         ChildResult run = run_fixture_suite(arguments, c.environment);
@@ -131,7 +132,8 @@ TEST(CommandLine, ListingNeverReadsTheThreadCount) {
 }
 
 TEST(CommandLine, ListingWithALogFile) {
-    std::string path = testing::TempDir() + "listing_log.txt";
+    TemporaryFolder folder;
+    std::string path = folder.path() / "log.txt";
     ChildResult run =
         run_fixture_suite({"--list", "--logfile", path, "--exact", "passes", "integration_passes"});
     EXPECT_EQ(run.out,

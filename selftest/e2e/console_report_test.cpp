@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "fixture_run.hpp"
+#include "temporary_folder.hpp"
 
 namespace selftest {
 namespace {
@@ -303,7 +304,8 @@ TEST(ConsoleReport, ATestThatEndsTheProcessShowsWhatItHadCaptured) {
 }
 
 TEST(ConsoleReport, LogFileHasOneLinePerResult) {
-    std::string path = testing::TempDir() + "console_report_log.txt";
+    TemporaryFolder folder;
+    std::string path = folder.path() / "log.txt";
     ChildResult run = run_fixture_suite({"--logfile", path, "--test-threads", "1", "--exact",
                                          "passes", "fails::fail_test", "ignored_with_message"});
     EXPECT_THAT(run.out,

@@ -15,7 +15,7 @@ namespace selftest {
 class TemporaryFolder {
   public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "suite-test-XXXXXX");
+        std::string pattern = (std::filesystem::temp_directory_path() / "selftest-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a temporary folder");
         }
