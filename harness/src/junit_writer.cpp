@@ -11,17 +11,25 @@ namespace harness {
 
 namespace {
 
-// `<testcase classname="C" name="N" time="T"` without the tag's end.
-std::string test_case_start(const FinishedTest& result) {
-    const JunitTestName name = junit_test_name(*result.record);
+// `<testcase classname="PREFIXC" name="N" time="T"` without the tag's end.
+std::string test_case_start(const TestRecord& record, std::string_view class_prefix,
+                            std::chrono::nanoseconds time) {
+    const JunitTestName name = junit_test_name(record);
     std::string element = "<testcase classname=\"";
+    element += class_prefix;
     element += xml_attribute_escaped(name.class_name);
     element += "\" name=\"";
     element += xml_attribute_escaped(name.test_name);
     element += "\" time=\"";
-    element += seconds_number(result.exec_time.value_or(std::chrono::nanoseconds{0}));
+    element += seconds_number(time);
     element += '"';
     return element;
+}
+
+// The start of a test's element, with its execution time (zero without the time options).
+std::string test_case_start(const FinishedTest& result) {
+    return test_case_start(*result.record, "",
+                           result.exec_time.value_or(std::chrono::nanoseconds{0}));
 }
 
 std::string system_out(std::string_view captured_output) {
@@ -70,14 +78,10 @@ void JunitWriter::test_finished(const FinishedTest& result, const RunTally&) {
         case TestOutcome::Kind::TimeLimitExceeded:
             test_cases_ += test_case_start(result) + "><failure type=\"timeout\"/></testcase>";
             break;
-        case TestOutcome::Kind::Measured: {
-            const JunitTestName name = junit_test_name(*result.record);
+        case TestOutcome::Kind::Measured:
             test_cases_ +=
-                "<testcase classname=\"benchmark::" + xml_attribute_escaped(name.class_name) +
-                "\" name=\"" + xml_attribute_escaped(name.test_name) + "\" time=\"" +
-                seconds_number(result.outcome.bench.total) + "\" />";
+                test_case_start(*result.record, "benchmark::", result.outcome.bench.total) + " />";
             break;
-        }
         case TestOutcome::Kind::Ignored:
             break;
     }
