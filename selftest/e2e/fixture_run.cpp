@@ -2,22 +2,13 @@
 
 #include <regex>
 
+#include "harness_command.hpp"
+
 namespace selftest {
 
 ChildCommand fixture_suite(const std::vector<std::string>& arguments,
                            const std::map<std::string, std::optional<std::string>>& environment) {
-    ChildCommand command;
-    command.program = FIXTURE_SUITE_PATH;
-    command.arguments = arguments;
-    for (const char* name : {"BACKTRACE", "TERM", "MSYSCON", "TEST_THREADS", "TEST_NOCAPTURE",
-                             "TEST_SHUFFLE", "TEST_SHUFFLE_SEED", "TEST_TIME_UNIT",
-                             "TEST_TIME_INTEGRATION", "TEST_TIME_DOCTEST", "TEST_ALLOW_UNSTABLE"}) {
-        command.environment[name] = std::nullopt;
-    }
-    for (const auto& [name, value] : environment) {
-        command.environment[name] = value;
-    }
-    return command;
+    return harness_command(FIXTURE_SUITE_PATH, arguments, environment);
 }
 
 ChildResult run_fixture_suite(

@@ -9,8 +9,8 @@
 
 namespace selftest {
 
-// The fixture suite with `arguments` and environment changes. BACKTRACE, TERM, MSYSCON and the
-// TEST_* variables are removed first so that the caller's environment cannot leak in.
+// The fixture suite with `arguments` and environment changes, none of the caller's harness
+// settings leaking in (see harness_command).
 ChildCommand fixture_suite(
     const std::vector<std::string>& arguments,
     const std::map<std::string, std::optional<std::string>>& environment = {});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <regex>
 
+#include "harness_command.hpp"
+
 namespace selftest {
 
 namespace {
@@ -63,18 +65,9 @@ std::string broken_suite(std::string_view checker) {
 SuiteRun run_suite(const std::string& suite, const std::filesystem::path& temporary_directory,
                    const std::vector<std::string>& arguments,
                    const std::map<std::string, std::optional<std::string>>& environment) {
-    ChildCommand command;
-    command.program = suite;
-    command.arguments = arguments;
-    for (const char* name : {"BACKTRACE", "TERM", "MSYSCON", "TEST_THREADS", "TEST_NOCAPTURE",
-                             "TEST_SHUFFLE", "TEST_SHUFFLE_SEED", "TEST_TIME_UNIT",
-                             "TEST_TIME_INTEGRATION", "TEST_TIME_DOCTEST", "TEST_ALLOW_UNSTABLE"}) {
-        command.environment[name] = std::nullopt;
-    }
-    command.environment["TMPDIR"] = temporary_directory.string();
-    for (const auto& [name, value] : environment) {
-        command.environment[name] = value;
-    }
+    std::map<std::string, std::optional<std::string>> settings = environment;
+    settings.emplace("TMPDIR", temporary_directory.string());
+    ChildCommand command = harness_command(suite, arguments, settings);
     return SuiteRun{run_child(command)};
 }
 

@@ -1,0 +1,21 @@
+#include "harness_command.hpp"
+
+namespace selftest {
+
+ChildCommand harness_command(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::map<std::string, std::optional<std::string>>& environment) {
+    ChildCommand command;
+    command.program = program;
+    command.arguments = arguments;
+    for (const char* name : {"BACKTRACE", "TERM", "MSYSCON", "TEST_THREADS", "TEST_NOCAPTURE",
+                             "TEST_SHUFFLE", "TEST_SHUFFLE_SEED", "TEST_TIME_UNIT",
+                             "TEST_TIME_INTEGRATION", "TEST_TIME_DOCTEST", "TEST_ALLOW_UNSTABLE"}) {
+        command.environment[name] = std::nullopt;
+    }
+    for (const auto& [name, value] : environment) {
+        command.environment[name] = value;
+    }
+    return command;
+}
+
+}  // namespace selftest
