@@ -7,17 +7,17 @@
 
 #include <vector>
 
-#include "capture.hpp"
-#include "option_stage.hpp"
-#include "output.hpp"
-#include "test_run.hpp"
+#include "options/option_stage.hpp"
+#include "report/output.hpp"
+#include "run/capture.hpp"
+#include "run/run_loop.hpp"
 
 namespace {
 
 void empty_test() {}
 
 class NoEnvironment final : public harness::Environment {
-public:
+  public:
     std::optional<std::string> get(std::string_view) const override { return std::nullopt; }
 };
 

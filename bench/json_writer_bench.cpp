@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "json_writer.hpp"
-#include "junit_writer.hpp"
-#include "output.hpp"
+#include "report/json_writer.hpp"
+#include "report/junit_writer.hpp"
+#include "report/output.hpp"
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "capture.hpp"
-#include "end_process.hpp"
-#include "failure.hpp"
-#include "fd_write.hpp"
+#include "failure/failure.hpp"
 #include "harness/check.hpp"
 #include "harness/lossy_text.hpp"
 #include "harness/utf8.hpp"
-#include "help_text.hpp"
-#include "listing.hpp"
-#include "option_stage.hpp"
-#include "output.hpp"
-#include "process_environment.hpp"
-#include "test_run.hpp"
+#include "options/help_text.hpp"
+#include "options/option_stage.hpp"
+#include "options/process_environment.hpp"
+#include "platform/end_process.hpp"
+#include "platform/fd_write.hpp"
+#include "report/listing.hpp"
+#include "report/output.hpp"
+#include "run/capture.hpp"
+#include "run/run_loop.hpp"
 
 namespace harness {
 

@@ -349,7 +349,7 @@ TEST(ConsoleReport, BadThreadCountFromTheEnvironmentEndsTheRunBeforeItStarts) {
     EXPECT_EQ(run.out, "");
     EXPECT_THAT(normalized(run.err),
                 testing::MatchesRegex("\nthread 'main' \\(N\\) failed at "
-                                      "harness/src/thread_count.cpp:[0-9]+:[0-9]+:\n"
+                                      "harness/src/options/thread_count.cpp:[0-9]+:[0-9]+:\n"
                                       "TEST_THREADS is `abc`, should be a positive integer.\n"
                                       "note: run with `BACKTRACE=1` environment variable to "
                                       "display a backtrace\n"));

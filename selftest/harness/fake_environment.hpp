@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "option_stage.hpp"
+#include "options/option_stage.hpp"
 
 namespace harness {
 

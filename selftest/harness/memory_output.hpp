@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "output.hpp"
+#include "report/output.hpp"
 
 namespace harness {
 

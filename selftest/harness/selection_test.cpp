@@ -1,4 +1,4 @@
-#include "selection.hpp"
+#include "run/selection.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shuffle.hpp"
+#include "run/shuffle.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sip_hasher.hpp"
+#include "run/sip_hasher.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "number_rule.hpp"
+#include "options/number_rule.hpp"
 
 namespace {
 

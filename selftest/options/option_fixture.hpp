@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "option_stage.hpp"
+#include "options/option_stage.hpp"
 
 namespace option_tests {
 

@@ -9,8 +9,8 @@
 
 #include "harness/render.hpp"
 #include "harness/utf8.hpp"
+#include "render/unicode_tables.hpp"
 #include "unicode_source_summary.hpp"
-#include "unicode_tables.hpp"
 
 namespace {
 

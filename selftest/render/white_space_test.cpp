@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "harness/io_error.hpp"
-#include "white_space.hpp"
+#include "render/white_space.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <regex>
 #include <thread>
 
-#include "test_run.hpp"
+#include "run/run_loop.hpp"
 #include "write_recorder.hpp"
 
 namespace harness {

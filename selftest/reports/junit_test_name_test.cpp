@@ -1,4 +1,4 @@
-#include "junit_test_name.hpp"
+#include "report/junit_test_name.hpp"
 
 #include <gtest/gtest.h>
 

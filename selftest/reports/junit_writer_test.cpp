@@ -1,4 +1,4 @@
-#include "junit_writer.hpp"
+#include "report/junit_writer.hpp"
 
 #include <gtest/gtest.h>
 

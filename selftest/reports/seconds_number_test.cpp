@@ -1,4 +1,4 @@
-#include "seconds_number.hpp"
+#include "report/seconds_number.hpp"
 
 #include <gtest/gtest.h>
 

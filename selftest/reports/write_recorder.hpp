@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "output.hpp"
+#include "report/output.hpp"
 
 namespace harness {
 

@@ -1,4 +1,4 @@
-#include "xml_escape.hpp"
+#include "report/xml_escape.hpp"
 
 #include <gtest/gtest.h>
 

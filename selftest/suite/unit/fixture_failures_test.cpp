@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "failure.hpp"
+#include "failure/failure.hpp"
 #include "fixture.hpp"
 #include "temporary_folder.hpp"
 

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "failure.hpp"
+#include "failure/failure.hpp"
 #include "json/reader.hpp"
 #include "report_document.hpp"
 

@@ -1,0 +1,48 @@
+// The option stage: reads the command line and a few environment variables into the run
+// configuration, or says why the program must stop instead.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "options/run_config.hpp"
+
+namespace harness {
+
+// Environment lookups. A variable whose value is not valid UTF-8 is reported as unset, so the
+// option stage only ever sees valid text.
+class Environment {
+  public:
+    virtual ~Environment() = default;
+    virtual std::optional<std::string> get(std::string_view name) const = 0;
+};
+
+// -h or --help was given and the command line is otherwise well formed: print the help text.
+struct HelpRequested {
+    bool operator==(const HelpRequested&) const = default;
+};
+
+// A bad command line; printed as "error: " + message + "\n", status 101.
+struct OptionError {
+    std::string message;
+    bool operator==(const OptionError&) const = default;
+};
+
+// A bad environment value; reported as a failure of the main thread, status 101.
+struct MainThreadFailure {
+    std::string message;
+    bool operator==(const MainThreadFailure&) const = default;
+};
+
+using OptionStageResult = std::variant<RunConfig, HelpRequested, OptionError, MainThreadFailure>;
+
+// Examines the arguments (the program name excluded) and the environment in a fixed order and
+// stops at the first problem. TEST_THREADS is not read here (a run reads it when it starts), and no
+// clock seed is drawn: `shuffle` without `shuffle_seed` leaves that to the run.
+OptionStageResult parse_options(std::span<const std::string> arguments_after_program_name,
+                                const Environment& environment);
+
+}  // namespace harness

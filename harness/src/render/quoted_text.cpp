@@ -1,0 +1,91 @@
+// Quoted text, the debug rendering of a text: the text between double quotes, one Unicode scalar
+// value at a time, with the characters that would be invisible or ambiguous written as escapes.
+#include <charconv>
+
+#include "harness/render.hpp"
+#include "harness/utf8.hpp"
+#include "render/unicode_tables.hpp"
+
+namespace harness {
+
+namespace {
+
+// Characters that are not printable: controls, format characters, surrogates, private use,
+// unassigned code points and every separator but the space.
+bool is_printable(char32_t c) {
+    using unicode::GeneralCategory;
+    switch (unicode::general_category(c)) {
+        case GeneralCategory::Cc:
+        case GeneralCategory::Cf:
+        case GeneralCategory::Cs:
+        case GeneralCategory::Co:
+        case GeneralCategory::Cn:
+        case GeneralCategory::Zl:
+        case GeneralCategory::Zp:
+            return false;
+        case GeneralCategory::Zs:
+            return c == U' ';
+        default:
+            return true;
+    }
+}
+
+// "\u{hex}" with the scalar value in lowercase hexadecimal without leading zeros.
+void append_escape(std::string& out, char32_t c) {
+    char digits[8];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(c), 16).ptr;
+    out += "\\u{";
+    out.append(digits, end);
+    out += '}';
+}
+
+void append_character(std::string& out, char32_t c) {
+    switch (c) {
+        case U'\0':
+            out += "\\0";
+            return;
+        case U'\t':
+            out += "\\t";
+            return;
+        case U'\n':
+            out += "\\n";
+            return;
+        case U'\r':
+            out += "\\r";
+            return;
+        case U'"':
+            out += "\\\"";
+            return;
+        case U'\\':
+            out += "\\\\";
+            return;
+    }
+    if (c >= 0x20 && c <= 0x7E) {
+        out += static_cast<char>(c);
+    } else if (unicode::is_grapheme_extend(c) || !is_printable(c)) {
+        append_escape(out, c);
+    } else {
+        append_utf8(out, c);
+    }
+}
+
+}  // namespace
+
+// Bytes that are not well-formed UTF-8 are taken as U+FFFD, one per maximal subpart, as in the
+// lossy text made from bytes; a text rendering never fails.
+void render_debug(std::string& out, std::string_view text) {
+    out += '"';
+    while (!text.empty()) {
+        const Utf8Step step = decode_utf8(text);
+        append_character(out, step.scalar);
+        text.remove_prefix(step.length);
+    }
+    out += '"';
+}
+
+void render_debug(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
+
+}  // namespace harness

@@ -1,0 +1,128 @@
+#include "report/console_output.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "harness/lossy_text.hpp"
+
+namespace harness {
+
+ConsoleOutput::ConsoleOutput(Output& out, bool colour) : out_(out) {
+    if (colour) {
+        terminal_ = describe_terminal();
+    }
+}
+
+void ConsoleOutput::write_coloured(std::string_view text, Colour colour) {
+    const std::string* start =
+        terminal_ ? &terminal_->foreground[static_cast<int>(colour)] : nullptr;
+    if (start == nullptr || start->empty()) {
+        out_.write(text);
+        return;
+    }
+    std::string piece = *start;
+    piece += text;
+    piece += terminal_->reset;
+    out_.write(piece);
+}
+
+void ConsoleOutput::write_test_name(const TestRecord& record) {
+    std::string_view label;
+    if (!record.ignore) {
+        if (record.expected_failure.mode != ExpectedFailure::Mode::no) {
+            label = "should fail";
+        } else if (record.expects_compile_error) {
+            label = "compile fail";
+        } else if (record.compile_only) {
+            label = "compile";
+        }
+    }
+    std::string text = "test ";
+    text += record.name;
+    if (!label.empty()) {
+        text += " - ";
+        text += label;
+    }
+    text += " ... ";
+    out_.write(text);
+}
+
+void ConsoleOutput::write_results_block(const std::vector<TalliedTest>& tests,
+                                        std::string_view title) {
+    std::string heading = "\n";
+    heading += title;
+    heading += ":\n";
+    out_.write(heading);
+
+    std::string outputs;
+    for (const TalliedTest& test : tests) {
+        if (test.output.empty()) {
+            continue;
+        }
+        outputs += "---- ";
+        outputs += test.record->name;
+        outputs += " stdout ----\n";
+        outputs += lossy_text(test.output);
+        outputs += '\n';
+    }
+    if (!outputs.empty()) {
+        out_.write("\n");
+        out_.write(outputs);
+    }
+
+    out_.write(heading);
+    std::vector<std::string_view> names;
+    names.reserve(tests.size());
+    for (const TalliedTest& test : tests) {
+        names.push_back(test.record->name);
+    }
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (std::string_view name : names) {
+        list += "    ";
+        list += name;
+        list += '\n';
+    }
+    out_.write(list);
+}
+
+void ConsoleOutput::write_summary(const RunTally& tally) {
+    out_.write("\ntest result: ");
+    if (tally.failed == 0) {
+        write_coloured("ok", Colour::green);
+    } else {
+        write_coloured("FAILED", Colour::red);
+    }
+    std::string text = ". " + std::to_string(tally.passed) + " passed; " +
+                       std::to_string(tally.failed) + " failed; " + std::to_string(tally.ignored) +
+                       " ignored; " + std::to_string(tally.measured) + " measured; " +
+                       std::to_string(tally.filtered_out) + " filtered out; finished in " +
+                       seconds_text(tally.exec_time, 2) + "s\n\n";
+    out_.write(text);
+}
+
+void ConsoleOutput::write_running_long(const TestRecord& record) {
+    std::string text = "test ";
+    text += record.name;
+    text += " has been running for over 60 seconds\n";
+    out_.write(text);
+}
+
+void ConsoleOutput::write_run_started(std::size_t test_count,
+                                      std::optional<std::uint64_t> shuffle_seed) {
+    std::string text = "\nrunning " + std::to_string(test_count);
+    text += test_count == 1 ? " test" : " tests";
+    if (shuffle_seed) {
+        text += " (shuffle seed: " + std::to_string(*shuffle_seed) + ")";
+    }
+    text += '\n';
+    out_.write(text);
+}
+
+std::string seconds_text(std::chrono::nanoseconds time, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, std::chrono::duration<double>(time).count());
+    return text;
+}
+
+}  // namespace harness

@@ -1,0 +1,44 @@
+// The pieces the console writers share: coloured words, test names, results blocks, the summary.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/output.hpp"
+#include "report/terminal_colour.hpp"
+#include "run/outcome.hpp"
+
+namespace harness {
+
+class ConsoleOutput {
+  public:
+    // `colour` is the run's colour decision; the terminal description is looked up only then.
+    ConsoleOutput(Output& out, bool colour);
+
+    void write(std::string_view text) { out_.write(text); }
+    void write_coloured(std::string_view text, Colour colour);
+    bool colour_on() const { return terminal_.has_value(); }
+
+    // "test NAME ... " or "test NAME - LABEL ... ".
+    void write_test_name(const TestRecord& record);
+    // "\nTITLE:\n", the captured outputs of the list's tests, "\nTITLE:\n" and the sorted names.
+    void write_results_block(const std::vector<TalliedTest>& tests, std::string_view title);
+    // "\ntest result: ok. ... finished in 1.23s\n\n".
+    void write_summary(const RunTally& tally);
+    // "test NAME has been running for over 60 seconds\n".
+    void write_running_long(const TestRecord& record);
+    // "\nrunning N tests" with the shuffle seed, if any.
+    void write_run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed);
+
+  private:
+    Output& out_;
+    std::optional<TerminalColour> terminal_;
+};
+
+// Seconds with `decimals` digits after the point.
+std::string seconds_text(std::chrono::nanoseconds time, int decimals);
+
+}  // namespace harness

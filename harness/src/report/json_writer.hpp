@@ -1,0 +1,34 @@
+// The json report: one JSON object per line for each event, written as the event comes.
+#pragma once
+
+#include <span>
+
+#include "report/output.hpp"
+#include "run/report_writer.hpp"
+
+namespace harness {
+
+class JsonWriter final : public ReportWriter {
+  public:
+    // `show_output`: passed tests' captured output is written too.
+    JsonWriter(Output& out, bool show_output);
+
+    void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
+    void test_started(const TestRecord& record) override;
+    void test_running_long(const TestRecord& record) override;
+    void test_finished(const FinishedTest& result, const RunTally& tally) override;
+    bool run_finished(const RunTally& tally) override;
+
+    // The listing of --list: a start line, one line per listed record, and the counts.
+    void discovery_started();
+    void test_discovered(const TestRecord& record);
+    void discovery_finished(std::span<const TestRecord> listed);
+
+  private:
+    void write_line(std::string line);
+
+    Output& out_;
+    bool show_output_;
+};
+
+}  // namespace harness

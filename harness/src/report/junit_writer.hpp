@@ -1,0 +1,30 @@
+// The junit report: an XML document whose declaration is written when the run starts and whose
+// body, on one line, when it ends.
+#pragma once
+
+#include <string>
+
+#include "report/output.hpp"
+#include "run/report_writer.hpp"
+
+namespace harness {
+
+class JunitWriter final : public ReportWriter {
+  public:
+    // `show_output`: passed tests' captured output is written too.
+    JunitWriter(Output& out, bool show_output);
+
+    void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
+    void test_started(const TestRecord& record) override;
+    void test_running_long(const TestRecord& record) override;
+    void test_finished(const FinishedTest& result, const RunTally& tally) override;
+    bool run_finished(const RunTally& tally) override;
+
+  private:
+    Output& out_;
+    bool show_output_;
+    // The test case elements of the results so far, in arrival order; written by run_finished.
+    std::string test_cases_;
+};
+
+}  // namespace harness

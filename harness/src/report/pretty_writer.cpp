@@ -1,0 +1,94 @@
+#include "report/pretty_writer.hpp"
+
+#include "options/time_thresholds.hpp"
+
+namespace harness {
+
+PrettyWriter::PrettyWriter(Output& out, bool colour, std::size_t thread_count, bool show_output,
+                           std::optional<TimeOptions> time_options)
+    : console_(out, colour),
+      concurrent_(thread_count > 1),
+      show_output_(show_output),
+      time_options_(time_options) {}
+
+void PrettyWriter::run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) {
+    console_.write_run_started(test_count, shuffle_seed);
+}
+
+void PrettyWriter::test_started(const TestRecord& record) {
+    if (!concurrent_) {
+        console_.write_test_name(record);
+    }
+}
+
+void PrettyWriter::test_running_long(const TestRecord& record) {
+    console_.write_running_long(record);
+}
+
+void PrettyWriter::test_finished(const FinishedTest& result, const RunTally&) {
+    if (concurrent_) {
+        console_.write_test_name(*result.record);
+    }
+    switch (result.outcome.kind) {
+        case TestOutcome::Kind::Passed:
+            console_.write_coloured("ok", Colour::green);
+            break;
+        case TestOutcome::Kind::Failed:
+        case TestOutcome::Kind::FailedWithMessage:
+            console_.write_coloured("FAILED", Colour::red);
+            break;
+        case TestOutcome::Kind::Ignored:
+            if (result.record->ignore_message) {
+                std::string word = "ignored, ";
+                word += *result.record->ignore_message;
+                console_.write_coloured(word, Colour::yellow);
+            } else {
+                console_.write_coloured("ignored", Colour::yellow);
+            }
+            break;
+        case TestOutcome::Kind::Measured:
+            console_.write_coloured("bench", Colour::cyan);
+            console_.write(": " + bench_summary_text(result.outcome.bench));
+            break;
+        case TestOutcome::Kind::TimeLimitExceeded:
+            console_.write_coloured("FAILED (time limit exceeded)", Colour::red);
+            break;
+    }
+    write_exec_time(result);
+    console_.write("\n");
+}
+
+void PrettyWriter::write_exec_time(const FinishedTest& result) {
+    if (!time_options_ || !result.exec_time) {
+        return;
+    }
+    std::string text = " <" + seconds_text(*result.exec_time, 3) + "s>";
+    TimeLevel level =
+        time_level(*result.exec_time, threshold_for(result.record->kind, *time_options_));
+    if (console_.colour_on() && level == TimeLevel::critical) {
+        console_.write_coloured(text, Colour::red);
+    } else if (level == TimeLevel::warn || level == TimeLevel::critical) {
+        console_.write_coloured(text, Colour::yellow);
+    } else {
+        console_.write(text);
+    }
+}
+
+bool PrettyWriter::run_finished(const RunTally& tally) {
+    if (show_output_) {
+        console_.write_results_block(tally.passed_tests, "successes");
+    }
+    if (tally.failed != 0) {
+        if (!tally.failed_tests.empty()) {
+            console_.write_results_block(tally.failed_tests, "failures");
+        }
+        if (!tally.time_limit_failures.empty()) {
+            console_.write_results_block(tally.time_limit_failures,
+                                         "failures (time limit exceeded)");
+        }
+    }
+    console_.write_summary(tally);
+    return tally.failed == 0;
+}
+
+}  // namespace harness

@@ -1,0 +1,30 @@
+// The default console report: one line per test, then the failures and the summary.
+#pragma once
+
+#include "options/run_config.hpp"
+#include "report/console_output.hpp"
+#include "run/report_writer.hpp"
+
+namespace harness {
+
+class PrettyWriter final : public ReportWriter {
+  public:
+    PrettyWriter(Output& out, bool colour, std::size_t thread_count, bool show_output,
+                 std::optional<TimeOptions> time_options);
+
+    void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
+    void test_started(const TestRecord& record) override;
+    void test_running_long(const TestRecord& record) override;
+    void test_finished(const FinishedTest& result, const RunTally& tally) override;
+    bool run_finished(const RunTally& tally) override;
+
+  private:
+    void write_exec_time(const FinishedTest& result);
+
+    ConsoleOutput console_;
+    bool concurrent_;
+    bool show_output_;
+    std::optional<TimeOptions> time_options_;
+};
+
+}  // namespace harness

@@ -1,0 +1,83 @@
+#include "report/xml_escape.hpp"
+
+namespace harness {
+
+namespace {
+
+std::string replaced_all(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t at = 0;
+    for (std::size_t found = text.find(from); found != std::string_view::npos;
+         found = text.find(from, at)) {
+        result.append(text, at, found - at);
+        result += to;
+        at = found + from.size();
+    }
+    result.append(text, at);
+    return result;
+}
+
+// XML 1.0 has no way to carry the control characters other than tab, line feed and carriage
+// return, nor U+FFFE and U+FFFF, not even as character references; a document holding one is not
+// XML at all. Each is therefore written as U+FFFD, so that whatever a test prints, the report
+// stays readable.
+std::string xml_characters_only(std::string_view text) {
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+            result += replacement;
+        } else if (byte == 0xEF && text.substr(i, 3) == "\xEF\xBF\xBE") {
+            result += replacement;
+            i += 2;
+        } else if (byte == 0xEF && text.substr(i, 3) == "\xEF\xBF\xBF") {
+            result += replacement;
+            i += 2;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string xml_attribute_escaped(std::string_view raw) {
+    const std::string text = xml_characters_only(raw);
+    std::string result;
+    result.reserve(text.size());
+    for (const char character : text) {
+        switch (character) {
+            case '&':
+                result += "&amp;";
+                break;
+            case '<':
+                result += "&lt;";
+                break;
+            case '"':
+                result += "&quot;";
+                break;
+            case '\n':
+                result += "&#xA;";
+                break;
+            default:
+                result += character;
+        }
+    }
+    return result;
+}
+
+std::string xml_character_data(std::string_view raw) {
+    // Each step works on the result of the one before; the order matters, since the later steps
+    // must not undo the section ends that the earlier ones wrote.
+    std::string data = replaced_all(xml_characters_only(raw), "]]>", "]]]]><![CDATA[>");
+    data = replaced_all(data, "<?", "<]]><![CDATA[?");
+    data = replaced_all(data, "\n", "]]>&#xA;<![CDATA[");
+    data = replaced_all(data, "<![CDATA[]]>", "");
+    return "<![CDATA[" + data + "]]>";
+}
+
+}  // namespace harness

@@ -1,0 +1,172 @@
+#include "run/capture.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <iterator>
+#include <streambuf>
+
+#include "platform/console_lock.hpp"
+#include "platform/fd_write.hpp"
+
+namespace harness {
+
+namespace {
+
+thread_local CaptureBuffer* installed_capture = nullptr;
+
+// A stream buffer without a put area: every piece printed reaches xsputn/overflow at once and
+// goes to the printing thread's capture buffer, or to the stream's own buffer when the thread
+// captures nothing.
+class DispatchingStreambuf final : public std::streambuf {
+  public:
+    void attach(std::streambuf* real) { real_ = real; }
+
+  protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        if (CaptureBuffer* capture = installed_capture) {
+            capture->append(std::string_view(data, static_cast<std::size_t>(count)));
+            return count;
+        }
+        return real_->sputn(data, count);
+    }
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) {
+            return traits_type::not_eof(ch);
+        }
+        char c = traits_type::to_char_type(ch);
+        return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+    }
+    int sync() override { return installed_capture ? 0 : real_->pubsync(); }
+
+  private:
+    std::streambuf* real_ = nullptr;
+};
+
+struct Routing {
+    std::ostream* stream;
+    DispatchingStreambuf dispatch;
+    std::streambuf* real = nullptr;
+};
+
+// Deliberately never destroyed: a thread left running when the process ends may still print.
+Routing* routings() {
+    static Routing* all = new Routing[3]{
+        {&std::cout, {}, nullptr}, {&std::cerr, {}, nullptr}, {&std::clog, {}, nullptr}};
+    return all;
+}
+
+std::terminate_handler previous_terminate = nullptr;
+
+// Set once a dying thread's output has been shown, so that an abort following a terminate does
+// not show it twice.
+std::atomic<bool> capture_shown{false};
+
+// A failure that ends the process: show what the dying thread had captured first, so that its
+// failure report and output are not lost, then hand over to the usual handling.
+[[noreturn]] void show_capture_and_terminate() {
+    CaptureBuffer* capture = installed_capture;
+    if (capture && !capture_shown.exchange(true)) {
+        std::string bytes;
+        {
+            std::unique_lock buffer_lock(capture->mutex, std::try_to_lock);
+            bytes = capture->bytes;
+        }
+        std::lock_guard console(console_lock());
+        write_all(STDOUT_FILENO, bytes);
+    }
+    if (previous_terminate) {
+        previous_terminate();
+    }
+    std::abort();
+}
+
+constexpr int fatal_signals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previous_actions[std::size(fatal_signals)];
+
+// A signal that ends the process (an abort, a bad memory access): show the dying thread's
+// captured output, then let the signal take its usual course. Only write(2) is used here; the
+// buffer is read without its lock, since the thread that owns it is the one stopped here.
+void show_capture_on_fatal_signal(int signal_number) {
+    CaptureBuffer* capture = installed_capture;
+    if (capture && !capture_shown.exchange(true)) {
+        const std::string& bytes = capture->bytes;
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+            if (written <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+    }
+    // The handler was installed to run once; the signal now ends the process as it would have.
+    ::raise(signal_number);
+}
+
+void install_fatal_signal_handlers() {
+    struct sigaction action {};
+    action.sa_handler = show_capture_on_fatal_signal;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
+        ::sigaction(fatal_signals[i], &action, &previous_actions[i]);
+    }
+}
+
+void restore_fatal_signal_handlers() {
+    for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
+        ::sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+    }
+}
+
+}  // namespace
+
+void CaptureBuffer::append(std::string_view text) {
+    std::lock_guard lock(mutex);
+    bytes.append(text);
+}
+
+std::string CaptureBuffer::take() {
+    std::lock_guard lock(mutex);
+    return std::move(bytes);
+}
+
+CaptureBuffer* current_capture() {
+    return installed_capture;
+}
+
+ThreadCapture::ThreadCapture(CaptureBuffer* buffer) : previous_(installed_capture) {
+    installed_capture = buffer;
+}
+
+ThreadCapture::~ThreadCapture() {
+    installed_capture = previous_;
+}
+
+CaptureRouting::CaptureRouting() {
+    std::cout.flush();
+    std::cerr.flush();
+    for (int i = 0; i < 3; ++i) {
+        Routing& routing = routings()[i];
+        routing.real = routing.stream->rdbuf();
+        routing.dispatch.attach(routing.real);
+        routing.stream->rdbuf(&routing.dispatch);
+    }
+    previous_terminate = std::set_terminate(show_capture_and_terminate);
+    install_fatal_signal_handlers();
+}
+
+CaptureRouting::~CaptureRouting() {
+    restore_fatal_signal_handlers();
+    std::set_terminate(previous_terminate);
+    for (int i = 0; i < 3; ++i) {
+        Routing& routing = routings()[i];
+        routing.stream->rdbuf(routing.real);
+    }
+}
+
+}  // namespace harness

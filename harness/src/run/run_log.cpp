@@ -1,0 +1,42 @@
+#include "run/run_log.hpp"
+
+#include "report/console_output.hpp"
+
+namespace harness {
+
+std::string run_log_line(const FinishedTest& result) {
+    std::string line;
+    switch (result.outcome.kind) {
+        case TestOutcome::Kind::Passed:
+            line = "ok";
+            break;
+        case TestOutcome::Kind::Failed:
+            line = "failed";
+            break;
+        case TestOutcome::Kind::FailedWithMessage:
+            line = "failed: " + result.outcome.message;
+            break;
+        case TestOutcome::Kind::Ignored:
+            line = "ignored";
+            if (result.record->ignore_message) {
+                line += ": ";
+                line += *result.record->ignore_message;
+            }
+            break;
+        case TestOutcome::Kind::Measured:
+            line = bench_summary_text(result.outcome.bench);
+            break;
+        case TestOutcome::Kind::TimeLimitExceeded:
+            line = "failed (time limit exceeded)";
+            break;
+    }
+    line += ' ';
+    line += result.record->name;
+    if (result.exec_time) {
+        line += " <" + seconds_text(*result.exec_time, 3) + "s>";
+    }
+    line += '\n';
+    return line;
+}
+
+}  // namespace harness

@@ -1,0 +1,240 @@
+#include "run/run_loop.hpp"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "options/shuffle_seed.hpp"
+#include "options/thread_count.hpp"
+#include "options/time_thresholds.hpp"
+#include "report/report_writer_factory.hpp"
+#include "run/body_runner.hpp"
+#include "run/capture.hpp"
+#include "run/result_queue.hpp"
+#include "run/run_log.hpp"
+#include "run/selection.hpp"
+#include "run/shuffle.hpp"
+#include "run/worker_thread.hpp"
+
+namespace harness {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PendingTest {
+    std::size_t id;
+    const TestRecord* record;
+};
+
+// What test threads share with the main thread. Held jointly, so that threads a fail-fast run
+// leaves running never outlive it.
+struct SharedRunState {
+    bool capture;
+    bool measure_benchmarks;
+    std::optional<TimeOptions> time_options;
+    std::vector<TestRecord> selection;
+    ResultQueue results;
+};
+
+// Runs one test on the calling thread and hands its result to the queue.
+void run_one(SharedRunState& state, const PendingTest& test) {
+    CaptureBuffer buffer;
+    std::optional<ThreadCapture> capture;
+    if (state.capture) {
+        capture.emplace(&buffer);
+    }
+    const std::optional<TimeOptions>& time_options = state.time_options;
+    Clock::time_point start = time_options ? Clock::now() : Clock::time_point{};
+    std::optional<Bencher> bencher;
+    if (test.record->is_benchmark()) {
+        bencher.emplace(state.measure_benchmarks);
+    }
+    TestOutcome outcome = run_test_body(*test.record, bencher ? &*bencher : nullptr);
+    std::optional<std::chrono::nanoseconds> exec_time;
+    if (time_options) {
+        exec_time = Clock::now() - start;
+    }
+    capture.reset();
+    if (outcome.kind == TestOutcome::Kind::Passed && time_options &&
+        time_options->error_on_excess &&
+        time_level(*exec_time, threshold_for(test.record->kind, *time_options)) ==
+            TimeLevel::critical) {
+        outcome = TestOutcome::time_limit_exceeded();
+    }
+    state.results.push({test.id, test.record, std::move(outcome), exec_time, buffer.take()});
+}
+
+// The threads of the tests still running, by test id. A run that ends before they do (fail fast,
+// or an I/O error of the report) leaves them to themselves: the process ends without waiting.
+class RunningTests {
+  public:
+    RunningTests() = default;
+    RunningTests(const RunningTests&) = delete;
+    RunningTests& operator=(const RunningTests&) = delete;
+    ~RunningTests() {
+        for (auto& [id, thread] : threads) {
+            if (thread) {
+                thread->detach();
+            }
+        }
+    }
+
+    std::map<std::size_t, std::optional<TestThread>> threads;
+};
+
+struct Deadline {
+    std::size_t id;
+    const TestRecord* record;
+    Clock::time_point at;
+};
+
+class TestRun {
+  public:
+    TestRun(const RunConfig& config, const RunSettings& settings, ReportWriter& writer, Output* log,
+            std::shared_ptr<SharedRunState> state)
+        : config_(config), settings_(settings), writer_(writer), log_(log), state_(state) {}
+
+    RunTally& tally() { return tally_; }
+
+    void run_sequential(const std::vector<PendingTest>& tests);
+    void run_concurrent(const std::vector<PendingTest>& tests, std::size_t thread_count);
+
+  private:
+    // Starts a test's thread, or hands an ignored test's result over at once. The thread is
+    // absent when the test did not get one.
+    std::optional<TestThread> launch(const PendingTest& test);
+    // Reports one result and counts it; true when the run must stop (fail fast).
+    bool report(FinishedTest&& result);
+
+    const RunConfig& config_;
+    const RunSettings& settings_;
+    ReportWriter& writer_;
+    Output* log_;
+    std::shared_ptr<SharedRunState> state_;
+    RunTally tally_;
+};
+
+std::optional<TestThread> TestRun::launch(const PendingTest& test) {
+    // Without tests to run (--bench alone), tests are reported as ignored; benchmarks still run.
+    if (test.record->ignore || (!config_.run_tests && !test.record->is_benchmark())) {
+        state_->results.push({test.id, test.record, TestOutcome::ignored(), std::nullopt, {}});
+        return std::nullopt;
+    }
+    std::optional<TestThread> thread =
+        TestThread::start(test.record->name, [state = state_, test] { run_one(*state, test); });
+    if (!thread) {
+        // No thread to be had: the main thread runs the test itself, to its end.
+        run_one(*state_, test);
+    }
+    return thread;
+}
+
+bool TestRun::report(FinishedTest&& result) {
+    if (log_) {
+        log_->write(run_log_line(result));
+    }
+    writer_.test_finished(result, tally_);
+    bool stop = config_.fail_fast && result.outcome.is_failure();
+    tally_.record(std::move(result));
+    return stop;
+}
+
+void TestRun::run_sequential(const std::vector<PendingTest>& tests) {
+    for (const PendingTest& test : tests) {
+        writer_.test_started(*test.record);
+        std::optional<TestThread> thread = launch(test);
+        FinishedTest result = state_->results.pop();
+        if (thread) {
+            thread->join();
+        }
+        if (report(std::move(result))) {
+            return;
+        }
+    }
+}
+
+void TestRun::run_concurrent(const std::vector<PendingTest>& tests, std::size_t thread_count) {
+    RunningTests running_tests;
+    auto& running = running_tests.threads;
+    std::deque<Deadline> deadlines;
+    std::size_t next = 0;
+    while (next < tests.size() || !running.empty()) {
+        while (running.size() < thread_count && next < tests.size()) {
+            const PendingTest& test = tests[next++];
+            writer_.test_started(*test.record);
+            Clock::time_point launched = Clock::now();
+            running.emplace(test.id, launch(test));
+            deadlines.push_back({test.id, test.record, launched + settings_.long_running_after});
+        }
+
+        std::optional<FinishedTest> result = deadlines.empty()
+                                                 ? std::optional(state_->results.pop())
+                                                 : state_->results.pop_until(deadlines.front().at);
+        const Clock::time_point now = Clock::now();
+        while (!deadlines.empty() && deadlines.front().at <= now) {
+            if (running.contains(deadlines.front().id)) {
+                writer_.test_running_long(*deadlines.front().record);
+            }
+            deadlines.pop_front();
+        }
+        if (!result) {
+            continue;
+        }
+
+        auto entry = running.find(result->test_id);
+        if (entry->second) {
+            entry->second->join();
+        }
+        running.erase(entry);
+        if (report(std::move(*result))) {
+            // Fail fast: the tests still running are never reported.
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool run_tests(const RunConfig& config, std::span<const TestRecord> registry,
+               const RunSettings& settings) {
+    std::unique_ptr<ReportWriter> writer =
+        make_report_writer(config, settings.out, thread_count(config, settings.environment));
+    std::optional<OwnedFile> log;
+    if (config.logfile) {
+        log.emplace(*config.logfile);
+    }
+    const Clock::time_point start = Clock::now();
+
+    auto state =
+        std::make_shared<SharedRunState>(!config.nocapture, config.bench_benchmarks,
+                                         config.time_options, select_tests(config, registry));
+    const std::vector<TestRecord>& selection = state->selection;
+    std::vector<PendingTest> tests;
+    tests.reserve(selection.size());
+    for (std::size_t id = 0; id < selection.size(); ++id) {
+        tests.push_back({id, &selection[id]});
+    }
+    TestRun run(config, settings, *writer, log ? &log->output() : nullptr, state);
+    run.tally().total = selection.size();
+    run.tally().filtered_out = registry.size() - selection.size();
+
+    std::optional<std::uint64_t> seed = shuffle_seed(config);
+    writer->run_started(selection.size(), seed);
+    if (seed) {
+        shuffle_by_seed(tests, *seed, [](const PendingTest& test) { return test.record; });
+    }
+
+    const std::size_t threads = thread_count(config, settings.environment);
+    if (threads == 1) {
+        run.run_sequential(tests);
+    } else {
+        run.run_concurrent(tests, threads);
+    }
+    run.tally().exec_time = Clock::now() - start;
+    return writer->run_finished(run.tally());
+}
+
+}  // namespace harness
