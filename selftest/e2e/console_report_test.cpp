@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "fixture_run.hpp"
+#include "source_marker.hpp"
 #include "temporary_folder.hpp"
 
 namespace selftest {
@@ -17,9 +18,13 @@ using ::testing::Not;
 
 constexpr const char* fixture_source = "selftest/fixture_suite/fixture_tests.cpp";
 
-std::string report_line(std::string_view test, int line, int column) {
+// The first line of the failure report of `test`, whose failing check is the call of `callee`
+// marked for it in the fixture's source.
+std::string report_line(std::string_view test, std::string_view callee,
+                        PositionFrom from = PositionFrom::message) {
+    const MarkedCall check = marked_call(fixture_source, test, callee, from);
     return "thread '" + std::string(test) + "' (N) failed at " + fixture_source + ":" +
-           std::to_string(line) + ":" + std::to_string(column) + ":\n";
+           std::to_string(check.line) + ":" + std::to_string(check.column) + ":\n";
 }
 
 TEST(ConsoleReport, FailingPrettyRunShowsTheFailureSectionAndSummary) {
@@ -35,7 +40,7 @@ TEST(ConsoleReport, FailingPrettyRunShowsTheFailureSectionAndSummary) {
               "\n"
               "---- fails::fail_test stdout ----\n"
               "\n" +
-                  report_line("fails::fail_test", 62, 23) +
+                  report_line("fails::fail_test", "harness::fail_test") +
                   "gave up after 3 tries\n"
                   "note: run with `BACKTRACE=1` environment variable to display a backtrace\n"
                   "\n"
@@ -79,8 +84,8 @@ TEST(ConsoleReport, OneSelectedTestIsATestNotTests) {
 
 struct CheckFailure {
     const char* test;
-    int line;
-    int column;
+    const char* callee;
+    PositionFrom from;
     const char* message;
 };
 
@@ -90,7 +95,7 @@ TEST_P(CheckPrimitiveFailure, CapturedOutputIsTheFailureReport) {
     const CheckFailure& check = GetParam();
     ChildResult run = run_fixture_suite({"--exact", check.test});
     std::string block = "---- " + std::string(check.test) + " stdout ----\n\n" +
-                        report_line(check.test, check.line, check.column) + check.message +
+                        report_line(check.test, check.callee, check.from) + check.message +
                         "\nnote: run with `BACKTRACE=1` environment variable to display a "
                         "backtrace\n\n\nfailures:\n    " +
                         check.test + "\n";
@@ -101,28 +106,33 @@ TEST_P(CheckPrimitiveFailure, CapturedOutputIsTheFailureReport) {
 INSTANTIATE_TEST_SUITE_P(
     EachPrimitive, CheckPrimitiveFailure,
     testing::Values(
-        CheckFailure{"fails::expect_true", 28, 25, "arithmetic is off: got 2"},
-        CheckFailure{"fails::expect_eq_with_message", 33, 23,
+        CheckFailure{"fails::expect_true", "harness::expect_true", PositionFrom::message,
+                     "arithmetic is off: got 2"},
+        CheckFailure{"fails::expect_eq_with_message", "harness::expect_eq", PositionFrom::message,
                      "assertion `left == right` failed: nested roots must not duplicate "
                      "evidence: [\"src/lib.rs\", \"src/lib.rs\"]\n  left: 2\n right: 1"},
-        CheckFailure{"fails::expect_eq_without_message", 38, 23,
+        CheckFailure{"fails::expect_eq_without_message", "harness::expect_eq", PositionFrom::call,
                      "assertion `left == right` failed\n  left: \"build/junk.md\"\n right: "
                      "\"CMakeLists.txt\""},
-        CheckFailure{"fails::expect_ne", 42, 23,
+        CheckFailure{"fails::expect_ne", "harness::expect_ne", PositionFrom::call,
                      "assertion `left != right` failed\n  left: Some(0)\n right: Some(0)"},
-        CheckFailure{"fails::must_succeed_with_context", 48, 26,
+        CheckFailure{"fails::must_succeed_with_context", "harness::must_succeed",
+                     PositionFrom::message,
                      "run git: Error { kind: NotFound, message: \"program not found\" }"},
-        CheckFailure{"fails::must_succeed_without_context", 54, 26,
+        CheckFailure{"fails::must_succeed_without_context", "harness::must_succeed",
+                     PositionFrom::call,
                      "the success value was demanded of an operation that failed: "
                      "Kind(PermissionDenied)"},
-        CheckFailure{"fails::must_be_present", 58, 29, "findings array"},
-        CheckFailure{"fails::fail_test", 62, 23, "gave up after 3 tries"}));
+        CheckFailure{"fails::must_be_present", "harness::must_be_present", PositionFrom::message,
+                     "findings array"},
+        CheckFailure{"fails::fail_test", "harness::fail_test", PositionFrom::message,
+                     "gave up after 3 tries"}));
 
 TEST(ConsoleReport, AReportAfterAPartialLineStartsOnALineOfItsOwn) {
     ChildResult run = run_fixture_suite({"--exact", "prints::a_partial_line_then_fails"});
     EXPECT_THAT(normalized(run.out),
                 HasSubstr("---- prints::a_partial_line_then_fails stdout ----\nno line end here\n" +
-                          report_line("prints::a_partial_line_then_fails", 67, 23) +
+                          report_line("prints::a_partial_line_then_fails", "harness::fail_test") +
                           "the report starts on a line of its own\n"));
 }
 
@@ -207,7 +217,8 @@ TEST(ConsoleReport, ExpectedFailuresPassOnlyWhenTheyFailAsExpected) {
     EXPECT_THAT(out,
                 HasSubstr("test should_fail::with_text_and_fails_with_it - should fail ... ok\n"));
     EXPECT_THAT(out, HasSubstr("---- should_fail::but_passes stdout ----\nnote: test did not "
-                               "fail as expected at selftest\\fixture_suite\\fixture_tests.cpp:20:5"
+                               "fail as expected at " +
+                               listed_position("should_fail::but_passes") +
                                "\n---- should_fail::but_passes_without_source stdout ----\nnote: "
                                "test did not fail as expected\n"));
     EXPECT_THAT(out, HasSubstr("permission denied\nnote: failure message did not contain the "
@@ -285,7 +296,7 @@ TEST(ConsoleReport, BacktraceSettingsOtherThanZeroPrintStackTraces) {
 
 TEST(ConsoleReport, WithoutCaptureReportsGoToStandardError) {
     ChildResult run = run_fixture_suite({"--no-capture", "--exact", "fails::fail_test"});
-    EXPECT_EQ(normalized(run.err), "\n" + report_line("fails::fail_test", 62, 23) +
+    EXPECT_EQ(normalized(run.err), "\n" + report_line("fails::fail_test", "harness::fail_test") +
                                        "gave up after 3 tries\nnote: run with `BACKTRACE=1` "
                                        "environment variable to display a backtrace\n");
     EXPECT_THAT(run.out, HasSubstr("\nfailures:\n\nfailures:\n    fails::fail_test\n"));
@@ -296,7 +307,7 @@ TEST(ConsoleReport, ATestThatEndsTheProcessShowsWhatItHadCaptured) {
         {"--include-ignored", "--test-threads", "1", "--exact", "ends_the_process"});
     EXPECT_EQ(normalized(run.out),
               "\nrunning 1 test\ntest ends_the_process ... printed before the end\n\n" +
-                  report_line("ends_the_process", 108, 23) +
+                  report_line("ends_the_process", "harness::fail_test") +
                   "failed where nothing may throw\nnote: run with "
                   "`BACKTRACE=1` environment variable to display a "
                   "backtrace\n");

@@ -1,8 +1,11 @@
 #include "fixture_run.hpp"
 
+#include <gtest/gtest.h>
+
 #include <regex>
 
 #include "harness_command.hpp"
+#include "report_checks.hpp"
 
 namespace selftest {
 
@@ -26,6 +29,20 @@ std::string filtered_out(std::size_t selected) {
         return static_cast<std::size_t>(std::stoul(count[1]) + std::stoul(count[2]));
     }();
     return std::to_string(registry_size - selected);
+}
+
+std::string listed_position(const std::string& test) {
+    ChildResult listing =
+        run_fixture_suite({"-Z", "unstable-options", "--format", "json", "--list", "--exact", test},
+                          {{"TEST_ALLOW_UNSTABLE", "1"}});
+    // The suite's opening line, the test's line, the suite's closing line.
+    const std::vector<JsonObject> lines = parsed_json_lines(listing.out);
+    if (lines.size() != 3) {
+        ADD_FAILURE() << "the listing of " << test << " is not one test:\n" << listing.out;
+        return {};
+    }
+    return member(lines[1], "source_path") + ":" + member(lines[1], "start_line") + ":" +
+           member(lines[1], "start_col");
 }
 
 std::string normalized(std::string text) {

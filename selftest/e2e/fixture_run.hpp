@@ -23,6 +23,10 @@ ChildResult run_fixture_suite(
 // The filtered-out count of a run that selects `selected` tests of the fixture suite's registry.
 std::string filtered_out(std::size_t selected);
 
+// The position of the fixture suite's test `test` as its json listing gives it:
+// "source_path:start_line:start_col".
+std::string listed_position(const std::string& test);
+
 // Replaces "finished in 1.23s" by "finished in T", " <0.123s>" by " <T>", the thread number of a
 // failure report's thread line by "N", and "exec_time": 0.12 by "exec_time": T.
 std::string normalized(std::string text);

@@ -1,3 +1,5 @@
+// A comment line "// position: NAME" marks the check whose failure report the end-to-end tests
+// expect to point at it when the test NAME runs.
 #include "fixture_tests.hpp"
 
 #include <chrono>
@@ -25,45 +27,54 @@ void prints_to_both_streams() {
 }
 
 void fails_expect_true() {
+    // position: fails::expect_true
     harness::expect_true(1 + 1 == 3, "arithmetic is off: got {}", 1 + 1);
 }
 
 void fails_expect_eq_with_message() {
     std::vector<std::string> evidence = {"src/lib.rs", "src/lib.rs"};
+    // position: fails::expect_eq_with_message
     harness::expect_eq(evidence.size(), 1u, "nested roots must not duplicate evidence: {}",
                        debug(evidence));
 }
 
 void fails_expect_eq_without_message() {
+    // position: fails::expect_eq_without_message
     harness::expect_eq(std::string("build/junk.md"), std::string("CMakeLists.txt"));
 }
 
 void fails_expect_ne() {
+    // position: fails::expect_ne
     harness::expect_ne(std::optional<int>(0), std::optional<int>(0));
 }
 
 void fails_must_succeed_with_context() {
     harness::Expected<int, harness::IoError> outcome = harness::unexpected(
         harness::IoError::with_message(harness::ErrorKind::NotFound, "program not found"));
+    // position: fails::must_succeed_with_context
     harness::must_succeed(outcome, "run git");
 }
 
 void fails_must_succeed_without_context() {
     harness::Expected<int, harness::IoError> outcome =
         harness::unexpected(harness::IoError::of_kind(harness::ErrorKind::PermissionDenied));
+    // position: fails::must_succeed_without_context
     harness::must_succeed(outcome);
 }
 
 void fails_must_be_present() {
+    // position: fails::must_be_present
     harness::must_be_present(std::optional<int>(), "findings array");
 }
 
 void fails_fail_test() {
+    // position: fails::fail_test
     harness::fail_test("gave up after {} tries", 3);
 }
 
 void prints_a_partial_line_then_fails() {
     std::cout << "no line end here";
+    // position: prints::a_partial_line_then_fails
     harness::fail_test("the report starts on a line of its own");
 }
 
@@ -105,6 +116,7 @@ namespace {
 
 // A failed check inside a function that must not throw ends the process.
 void check_where_nothing_may_throw() noexcept {
+    // position: ends_the_process
     harness::fail_test("failed where nothing may throw");
 }
 
