@@ -1,17 +1,24 @@
 #include "check_command.hpp"
 
-#include "file_content.hpp"
+#include <fcntl.h>
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
 #include "file_enumeration.hpp"
+#include "file_scan.hpp"
 #include "manifest.hpp"
+#include "plain_text.hpp"
 #include "report_builder.hpp"
 #include "report_output.hpp"
-#include "tag_scanner.hpp"
+#include "unique_fd.hpp"
 
 namespace ferrule {
 namespace {
 
 void print_manifest_error(const ManifestError& error, std::ostream& err) {
-    err << "error[manifest_error]: " << error.what() << "\n";
+    err << "error[manifest_error]: " << plain_text(error.what()) << "\n";
     if (error.line() > 0) {
         err << "  --> " << kManifestName << ":" << error.line();
         if (error.column() > 0) {
@@ -21,17 +28,26 @@ void print_manifest_error(const ManifestError& error, std::ostream& err) {
     }
 }
 
-void scan_file(const std::filesystem::path& root, const std::string& path, ReportBuilder& builder) {
-    const FileContent file = read_file(root / path);
-    if (file.error) {
-        builder.add_finding(Finding{finding_kind::kUnreadable, path, 0,
-                                    "cannot read file: " + file.error.message()});
-        return;
+// Adds what the scan of one listed file found.
+void add_scan(const std::string& path, const FileScan& scan, ReportBuilder& builder) {
+    switch (scan.outcome) {
+        case FileScan::Outcome::NotAFile:
+        case FileScan::Outcome::Binary:
+            return;
+        case FileScan::Outcome::Text:
+            builder.add_file(path, scan.tags);
+            return;
+        case FileScan::Outcome::TooLarge:
+            builder.add_finding(Finding{finding_kind::kTooLarge, path, 0,
+                                        "file is larger than " +
+                                            std::to_string(kMaxTextBytes >> 20) +
+                                            " MiB; its tags are not read"});
+            return;
+        case FileScan::Outcome::Unreadable:
+            builder.add_finding(Finding{finding_kind::kUnreadable, path, 0,
+                                        "cannot read file: " + scan.error.message()});
+            return;
     }
-    if (looks_binary(file.content)) {
-        return;
-    }
-    builder.add_file(path, scan_tags(file.content));
 }
 
 }  // namespace
@@ -50,16 +66,25 @@ int run_check(const std::filesystem::path& root, OutputFormat format, std::ostre
     try {
         enumeration = enumerate_files(root, manifest);
     } catch (const GitError& error) {
-        err << "error[git_error]: " << error.what() << "\n";
+        err << "error[git_error]: " << plain_text(error.what()) << "\n";
         return kExitError;
     }
+
+    const UniqueFd root_fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!root_fd.valid()) {
+        err << "error[io_error]: cannot open the project root: "
+            << std::error_code(errno, std::generic_category()).message() << "\n";
+        return kExitError;
+    }
+    std::vector<FileScan> scans = scan_files(root_fd.get(), enumeration.files,
+                                             std::max(1u, std::thread::hardware_concurrency()));
 
     ReportBuilder builder(manifest);
     for (Finding& finding : enumeration.findings) {
         builder.add_finding(std::move(finding));
     }
-    for (const std::string& path : enumeration.files) {
-        scan_file(root, path, builder);
+    for (std::size_t i = 0; i < scans.size(); ++i) {
+        add_scan(enumeration.files[i], scans[i], builder);
     }
     const Report report = std::move(builder).finish();
 

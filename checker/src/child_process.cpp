@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <system_error>
 
 #include "unique_fd.hpp"
@@ -63,6 +64,46 @@ class FileActions {
     posix_spawn_file_actions_t actions_;
 };
 
+// Owns a posix_spawn attributes object that starts the child with every signal at its default
+// action and none blocked, whatever this process ignores or blocks (a child that inherited an
+// ignored SIGPIPE would go on writing into a closed pipe).
+class SpawnAttributes {
+  public:
+    SpawnAttributes() {
+        if (const int rc = ::posix_spawnattr_init(&attributes_); rc != 0) {
+            throw_errno(rc, "posix_spawnattr_init");
+        }
+        sigset_t defaulted;
+        ::sigfillset(&defaulted);
+        ::sigdelset(&defaulted, SIGKILL);
+        ::sigdelset(&defaulted, SIGSTOP);
+        sigset_t unblocked;
+        ::sigemptyset(&unblocked);
+        try {
+            check(::posix_spawnattr_setsigdefault(&attributes_, &defaulted));
+            check(::posix_spawnattr_setsigmask(&attributes_, &unblocked));
+            check(::posix_spawnattr_setflags(&attributes_,
+                                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+        } catch (...) {
+            ::posix_spawnattr_destroy(&attributes_);
+            throw;
+        }
+    }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+  private:
+    static void check(int rc) {
+        if (rc != 0) {
+            throw_errno(rc, "posix_spawnattr");
+        }
+    }
+    posix_spawnattr_t attributes_;
+};
+
 // A started child. Destroying it without `wait` closes the pipes first, so that a child still
 // writing gets an error instead of blocking, and then reaps it.
 class Child {
@@ -84,7 +125,7 @@ class Child {
     void drain(std::string& out, std::string& err) {
         std::array<pollfd, 2> fds{pollfd{out_.get(), POLLIN, 0}, pollfd{err_.get(), POLLIN, 0}};
         std::array<std::string*, 2> sinks{&out, &err};
-        std::array<char, 65536> buffer;
+        std::vector<char> buffer(65536);
         while (fds[0].fd >= 0 || fds[1].fd >= 0) {
             if (::poll(fds.data(), fds.size(), -1) < 0) {
                 if (errno == EINTR) {
@@ -132,6 +173,7 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     Pipe out = make_pipe();
     Pipe err = make_pipe();
 
+    const SpawnAttributes attributes;
     FileActions actions;
     actions.open(STDIN_FILENO, "/dev/null", O_RDONLY);
     actions.dup2(out.write_end.get(), STDOUT_FILENO);
@@ -146,8 +188,8 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    if (const int rc =
-            ::posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ);
+    if (const int rc = ::posix_spawnp(&pid, program.c_str(), actions.get(), attributes.get(),
+                                      argv.data(), environ);
         rc != 0) {
         throw_errno(rc, "cannot start " + program);
     }

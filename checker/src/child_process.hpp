@@ -16,7 +16,8 @@ struct ProcessResult {
 };
 
 // Runs `program` (a bare name is looked up on PATH) with `args` in the directory `cwd`, without a
-// shell, with standard input from /dev/null and both output streams collected in full. Both
+// shell, with standard input from /dev/null, every signal at its default action and none blocked,
+// and both output streams collected in full. Both
 // streams are drained together, so a child that fills one pipe while we wait on the other cannot
 // stall. Waits for the child before returning.
 //

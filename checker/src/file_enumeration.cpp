@@ -1,19 +1,33 @@
 #include "file_enumeration.hpp"
 
-#include <algorithm>
-#include <optional>
-#include <set>
-#include <system_error>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "below_root.hpp"
 #include "child_process.hpp"
+#include "unique_fd.hpp"
 
 namespace ferrule {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string join(const std::string& dir, const std::string& name) {
-    return dir.empty() ? name : dir + "/" + name;
+std::string join(std::string_view dir, std::string_view name) {
+    std::string path;
+    path.reserve(dir.size() + 1 + name.size());
+    if (!dir.empty()) {
+        path.append(dir);
+        path.push_back('/');
+    }
+    path.append(name);
+    return path;
 }
 
 bool is_under(const std::string& path, const std::string& prefix) {
@@ -28,10 +42,17 @@ std::string trimmed(std::string text) {
     return text;
 }
 
+// Settings that keep git from running anything the repository's configuration names: the file
+// system monitor (a command, or a daemon that git starts) and hooks. No pager either.
+const std::vector<std::string> kGitSafety = {"--no-pager", "-c", "core.fsmonitor=false", "-c",
+                                             "core.hooksPath=/dev/null"};
+
 ProcessResult run_git(const fs::path& root, const std::vector<std::string>& args) {
+    std::vector<std::string> command = kGitSafety;
+    command.insert(command.end(), args.begin(), args.end());
     ProcessResult result;
     try {
-        result = run_process("git", args, root);
+        result = run_process("git", command, root);
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::no_such_file_or_directory) {
             throw GitError(
@@ -78,44 +99,159 @@ Finding unreadable(const std::string& path, const std::error_code& error) {
                        error.message()};
 }
 
-// Walks the directory `dir` (relative to `root`) without following symbolic links, skipping
-// every entry named ".git".
-void walk_disk(const fs::path& root, const std::string& dir, std::set<std::string>& files,
-               std::vector<Finding>& findings) {
-    std::error_code error;
-    fs::directory_iterator it(dir.empty() ? root : root / dir, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name == ".git") {
-            continue;
-        }
-        const std::string path = join(dir, name);
-        std::error_code status_error;
-        const fs::file_type type = it->symlink_status(status_error).type();
-        if (type == fs::file_type::directory) {
-            walk_disk(root, path, files, findings);
-        } else if (type == fs::file_type::regular) {
-            files.insert(path);
+Finding too_deep(const std::string& path) {
+    return Finding{finding_kind::kTooDeep, path, 0,
+                   "directory lies more than " + std::to_string(kMaxDirectoryDepth) +
+                       " levels below the project root; not entered"};
+}
+
+// Owns an open directory stream.
+class DirectoryStream {
+  public:
+    explicit DirectoryStream(UniqueFd fd) : stream_(::fdopendir(fd.get())) {
+        if (stream_ != nullptr) {
+            fd.release();
         }
     }
-    if (error) {
-        findings.push_back(unreadable(dir, error));
+    DirectoryStream(DirectoryStream&& other) noexcept
+        : stream_(std::exchange(other.stream_, nullptr)) {}
+    DirectoryStream& operator=(DirectoryStream&&) = delete;
+    DirectoryStream(const DirectoryStream&) = delete;
+    DirectoryStream& operator=(const DirectoryStream&) = delete;
+    ~DirectoryStream() {
+        if (stream_ != nullptr) {
+            ::closedir(stream_);
+        }
+    }
+
+    bool valid() const { return stream_ != nullptr; }
+    int fd() const { return ::dirfd(stream_); }
+
+    // The next entry, or nullptr at the end or on an error (then errno is set).
+    const dirent* next() {
+        errno = 0;
+        return ::readdir(stream_);
+    }
+
+  private:
+    DIR* stream_;
+};
+
+// The type of the entry `entry` in the directory `dir_fd`, without following a link.
+unsigned char entry_type(int dir_fd, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN) {
+        return entry.d_type;
+    }
+    struct stat status {};
+    if (::fstatat(dir_fd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return DT_UNKNOWN;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return DT_DIR;
+    }
+    return S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
+}
+
+// Walks the directory `prefix` below the root, one directory open per level of depth, skipping
+// every entry named ".git" and every symbolic link.
+void walk_disk(int root_fd, const std::string& prefix, std::vector<std::string>& files,
+               std::vector<Finding>& findings) {
+    struct Level {
+        DirectoryStream stream;
+        std::string path;
+    };
+    const auto open_level = [&](int parent_fd, const std::string& path,
+                                std::string_view name) -> std::optional<Level> {
+        if (path_depth(path) > kMaxDirectoryDepth) {
+            findings.push_back(too_deep(path));
+            return std::nullopt;
+        }
+        std::error_code error;
+        UniqueFd fd = parent_fd < 0
+                          ? open_directory_below(root_fd, path, O_RDONLY, error)
+                          : UniqueFd(::openat(parent_fd, std::string(name).c_str(),
+                                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!error && !fd.valid()) {
+            error = std::error_code(errno, std::generic_category());
+        }
+        DirectoryStream stream(std::move(fd));
+        if (!error && !stream.valid()) {
+            error = std::error_code(errno, std::generic_category());
+        }
+        if (error) {
+            findings.push_back(unreadable(path, error));
+            return std::nullopt;
+        }
+        return Level{std::move(stream), path};
+    };
+
+    std::vector<Level> levels;
+    if (auto level = open_level(-1, prefix, {})) {
+        levels.push_back(std::move(*level));
+    }
+    while (!levels.empty()) {
+        const dirent* entry = levels.back().stream.next();
+        if (entry == nullptr) {
+            if (errno != 0) {
+                findings.push_back(unreadable(levels.back().path,
+                                              std::error_code(errno, std::generic_category())));
+            }
+            levels.pop_back();
+            continue;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || name == ".git") {
+            continue;
+        }
+        const int dir_fd = levels.back().stream.fd();
+        const unsigned char type = entry_type(dir_fd, *entry);
+        if (type == DT_REG) {
+            files.push_back(join(levels.back().path, name));
+        } else if (type == DT_DIR) {
+            std::string path = join(levels.back().path, name);
+            if (auto level = open_level(dir_fd, path, name)) {
+                levels.push_back(std::move(*level));
+            }
+        }
     }
 }
 
-bool is_plain_file(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() == fs::file_type::regular;
+// Drops the paths that git lists deeper than the walk would go, with a finding for the first
+// directory not entered.
+void drop_too_deep(std::vector<std::string>& files, std::vector<Finding>& findings) {
+    std::erase_if(files, [&](const std::string& path) {
+        if (path_depth(path) <= kMaxDirectoryDepth + 1) {
+            return false;
+        }
+        std::size_t end = 0;
+        for (std::size_t names = 0; names <= kMaxDirectoryDepth; ++names) {
+            end = path.find('/', end) + 1;
+        }
+        findings.push_back(too_deep(path.substr(0, end - 1)));
+        return true;
+    });
 }
 
 }  // namespace
 
 Enumeration enumerate_files(const fs::path& root, const Manifest& manifest) {
     Enumeration result;
+    const UniqueFd root_fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     std::vector<std::string> prefixes;
     for (const ScanRoot& scan_root : manifest.roots) {
-        std::error_code error;
-        if (!fs::is_directory(root / scan_root.prefix, error)) {
+        std::error_code error =
+            root_fd.valid() ? std::error_code() : std::error_code(errno, std::generic_category());
+        if (!error) {
+            open_directory_below(root_fd.get(), scan_root.prefix, O_PATH, error);
+        }
+        if (error == std::errc::too_many_symbolic_link_levels) {
+            result.findings.push_back(
+                Finding{finding_kind::kMissingRoot, std::string(kManifestName), scan_root.line,
+                        "scan root \"" + scan_root.text +
+                            "\" is or passes through a symbolic link, which is not followed"});
+            continue;
+        }
+        if (error) {
             result.findings.push_back(
                 Finding{finding_kind::kMissingRoot, std::string(kManifestName), scan_root.line,
                         "scan root \"" + scan_root.text + "\" is not a directory"});
@@ -136,24 +272,22 @@ Enumeration enumerate_files(const fs::path& root, const Manifest& manifest) {
         }
     }
 
-    std::set<std::string> files;
-    const std::optional<std::vector<std::string>> listed =
+    std::optional<std::vector<std::string>> listed =
         manifest.git == GitStrategy::Auto ? git_listing(root) : std::nullopt;
     if (listed) {
-        for (const std::string& path : *listed) {
-            const bool wanted =
-                std::any_of(outermost.begin(), outermost.end(),
-                            [&](const std::string& p) { return is_under(path, p); });
-            if (wanted && is_plain_file(root / path)) {
-                files.insert(path);
-            }
-        }
+        std::erase_if(*listed, [&](const std::string& path) {
+            return std::none_of(outermost.begin(), outermost.end(),
+                                [&](const std::string& p) { return is_under(path, p); });
+        });
+        drop_too_deep(*listed, result.findings);
+        result.files = std::move(*listed);
     } else {
         for (const std::string& prefix : outermost) {
-            walk_disk(root, prefix, files, result.findings);
+            walk_disk(root_fd.get(), prefix, result.files, result.findings);
         }
     }
-    result.files.assign(files.begin(), files.end());
+    std::sort(result.files.begin(), result.files.end());
+    result.files.erase(std::unique(result.files.begin(), result.files.end()), result.files.end());
     return result;
 }
 

@@ -17,16 +17,19 @@ class GitError : public std::runtime_error {
 };
 
 struct Enumeration {
-    // Regular files under the scan roots, relative to the project root with "/" between names,
-    // sorted byte-wise, each listed once however many roots contain it. Symbolic links are not
-    // followed and not listed.
+    // Paths under the scan roots, relative to the project root with "/" between names, sorted
+    // byte-wise, each listed once however many roots contain it. The disk walk lists regular files
+    // only; git's listing is taken as git gives it, so a symbolic link that git tracks is listed
+    // here, and the scan, which opens regular files only, leaves it out.
     std::vector<std::string> files;
-    // Scan roots that are not directories, directories that could not be read.
+    // Scan roots that are not directories, directories that could not be read or lie too deep.
     std::vector<Finding> findings;
 };
 
-// Lists the files under the manifest's scan roots below `root`, using its git strategy.
-// Throws GitError when the strategy needs git and git cannot be run or fails.
+// Lists the files under the manifest's scan roots below the project root `root`, using its git
+// strategy. Nothing outside the root is listed: roots and walks never pass through symbolic
+// links, and directories deeper than kMaxDirectoryDepth are not entered. Throws GitError when the
+// strategy needs git and git cannot be run or fails.
 Enumeration enumerate_files(const std::filesystem::path& root, const Manifest& manifest);
 
 }  // namespace ferrule

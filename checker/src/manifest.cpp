@@ -1,9 +1,13 @@
 #include "manifest.hpp"
 
 #include <toml++/toml.h>
+#include <algorithm>
 #include <set>
+#include <system_error>
 
 #include "file_content.hpp"
+#include "json_text.hpp"
+#include "stack_thread.hpp"
 #include "tag_grammar.hpp"
 
 namespace ferrule {
@@ -93,6 +97,14 @@ const std::string& require_string(const toml::node& node, std::string_view what)
 // Turns a scan root into a path prefix relative to the project root, refusing roots that would
 // reach outside it.
 std::string normalise_root(const toml::node& node, const std::string& text) {
+    const bool has_control = std::any_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (has_control) {
+        // Shown escaped: the text may hold a NUL or a terminal escape sequence.
+        fail_at(node, "scan root " + json_string(text) +
+                          " holds a control character (U+0000 to U+001F or U+007F)");
+    }
     if (text.empty()) {
         fail_at(node, "scan root \"\" is empty; use \".\" for the project root");
     }
@@ -203,9 +215,15 @@ std::vector<Requirement> read_requirements(const toml::table& root) {
     return result;
 }
 
-}  // namespace
+// The stack the TOML reader runs on. Its recursion goes one level deeper for each dot of a dotted
+// key or a table name (a few hundred bytes per level); arrays and inline tables it limits itself.
+constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
 
-Manifest parse_manifest(std::string_view text) {
+// The most dots a manifest may hold, which bounds that recursion to a small part of the stack
+// above, also in builds whose frames are several times larger.
+constexpr std::size_t kMaxManifestDots = 16384;
+
+Manifest read_manifest(std::string_view text) {
     toml::table root;
     try {
         root = toml::parse(text, kManifestName);
@@ -225,8 +243,36 @@ Manifest parse_manifest(std::string_view text) {
     return manifest;
 }
 
+ManifestError too_large() {
+    return ManifestError("the manifest is larger than " + std::to_string(kMaxManifestBytes >> 20) +
+                         " MiB");
+}
+
+}  // namespace
+
+Manifest parse_manifest(std::string_view text) {
+    if (text.size() > kMaxManifestBytes) {
+        throw too_large();
+    }
+    if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')) > kMaxManifestDots) {
+        throw ManifestError("the manifest holds more than " + std::to_string(kMaxManifestDots) +
+                            " dots; each dot of a dotted key or table name nests one level deeper");
+    }
+    Manifest manifest;
+    // The reader and the tables it builds (freed recursively too) live on a stack of known size.
+    try {
+        run_with_stack(kParseStackBytes, [&] { manifest = read_manifest(text); });
+    } catch (const std::system_error& error) {
+        throw ManifestError(std::string("cannot read the manifest: ") + error.what());
+    }
+    return manifest;
+}
+
 Manifest load_manifest(const std::filesystem::path& path) {
-    FileContent file = read_file(path);
+    FileContent file = read_file(path, kMaxManifestBytes);
+    if (file.truncated) {
+        throw too_large();
+    }
     if (file.error) {
         if (file.error == std::errc::no_such_file_or_directory) {
             throw ManifestError("no manifest: " + path.string() + " does not exist");

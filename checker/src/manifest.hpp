@@ -11,6 +11,9 @@ namespace ferrule {
 
 inline constexpr std::string_view kManifestName = "ferrule.toml";
 
+// The largest manifest read.
+inline constexpr std::size_t kMaxManifestBytes = std::size_t{1} << 20;
+
 // How the files under the scan roots are enumerated.
 enum class GitStrategy {
     Auto,  // inside a git work tree: tracked and untracked-but-not-ignored files; else the disk
@@ -50,7 +53,9 @@ class ManifestError : public std::runtime_error {
 };
 
 // Reads a manifest from its TOML text. Throws ManifestError for a syntax error, a missing key,
-// a value of the wrong type, an unknown key or an invalid value.
+// a value of the wrong type, an unknown key or an invalid value, and for a text too large or too
+// deeply nested to read safely. The TOML reader runs on a thread with a stack of its own, so
+// neither the text nor the caller's stack limit can make it overflow.
 Manifest parse_manifest(std::string_view text);
 
 // Reads the manifest file at `path`; a missing or unreadable file is a ManifestError too.

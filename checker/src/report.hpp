@@ -15,6 +15,8 @@ inline constexpr const char* kMalformedTag = "malformed_tag";
 inline constexpr const char* kMissingEvidence = "missing_evidence";
 inline constexpr const char* kUnreadable = "unreadable";
 inline constexpr const char* kMissingRoot = "missing_root";
+inline constexpr const char* kTooLarge = "too_large";
+inline constexpr const char* kTooDeep = "too_deep";
 }  // namespace finding_kind
 
 // Something the user should fix. `path` is relative to the project root with "/" between names;

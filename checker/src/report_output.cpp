@@ -1,12 +1,15 @@
 #include "report_output.hpp"
 
 #include "json_text.hpp"
+#include "plain_text.hpp"
 
 namespace ferrule {
 namespace {
 
+// A place for the readable summary; the path is made safe for a terminal.
 std::string location(const std::string& path, std::size_t line) {
-    return line == 0 ? path : path + ":" + std::to_string(line);
+    const std::string shown = plain_text(path);
+    return line == 0 ? shown : shown + ":" + std::to_string(line);
 }
 
 std::string plural(std::size_t count, const std::string& noun) {
@@ -73,7 +76,7 @@ std::string render_text_report(const Report& report) {
     }
     for (const Finding& finding : report.findings) {
         out += "finding[" + finding.kind + "] " + location(finding.path, finding.line) + ": " +
-               finding.message + "\n";
+               plain_text(finding.message) + "\n";
     }
     out += "checked " + plural(report.files_scanned, "file") + ": " +
            plural(report.requirements.size(), "requirement") + ", " +

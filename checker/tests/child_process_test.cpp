@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sstream>
 #include <system_error>
 
 #include "file_content.hpp"
@@ -48,6 +49,51 @@ TEST(RunProcess, ReportsTheSignalThatEndedTheChild) {
     EXPECT_EQ(result.term_signal, SIGTERM);
 }
 
+// Ignores SIGPIPE and blocks SIGUSR1 in this thread until destroyed, as a caller might.
+class SignalSetUp {
+  public:
+    SignalSetUp() : old_pipe_(std::signal(SIGPIPE, SIG_IGN)) {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &blocked, &old_mask_);
+    }
+    SignalSetUp(const SignalSetUp&) = delete;
+    SignalSetUp& operator=(const SignalSetUp&) = delete;
+    ~SignalSetUp() {
+        pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+        std::signal(SIGPIPE, old_pipe_);
+    }
+
+  private:
+    void (*old_pipe_)(int);
+    sigset_t old_mask_{};
+};
+
+// The value of the line "<key>:" in a /proc status text.
+std::string status_field(const std::string& status, const std::string& key) {
+    std::istringstream lines(status);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(key + ":")) {
+            return line.substr(line.find_first_not_of(" \t", key.size() + 1));
+        }
+    }
+    return "no " + key + " line";
+}
+
+TEST(RunProcess, StartsChildrenWithDefaultSignalsAndNoneBlocked) {
+    const testing::ScratchTree tree;
+    const SignalSetUp set_up;
+    const ProcessResult result = run_process("cat", {"/proc/self/status"}, tree.path());
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    // Bit n - 1 stands for signal n. The C library keeps the two signals below SIGRTMIN for
+    // itself and has every child it starts ignore them; no program can use them.
+    const unsigned long long library_own = 3ULL << (SIGRTMIN - 3);
+    EXPECT_EQ(std::stoull(status_field(result.out, "SigIgn"), nullptr, 16) & ~library_own, 0u)
+        << result.out;
+    EXPECT_EQ(status_field(result.out, "SigBlk"), "0000000000000000");
+}
+
 TEST(RunProcess, ThrowsForAMissingProgram) {
     const testing::ScratchTree tree;
     try {
@@ -61,11 +107,21 @@ TEST(RunProcess, ThrowsForAMissingProgram) {
 TEST(ReadFile, ReturnsContentOrTheError) {
     const testing::ScratchTree tree;
     tree.write("a.txt", std::string("x\0y", 3));
-    const FileContent file = read_file(tree.path() / "a.txt");
+    const FileContent file = read_file(tree.path() / "a.txt", 3);
     EXPECT_FALSE(file.error);
+    EXPECT_FALSE(file.truncated);
     EXPECT_EQ(file.content, std::string("x\0y", 3));
-    EXPECT_EQ(read_file(tree.path() / "missing").error, std::errc::no_such_file_or_directory);
-    EXPECT_EQ(read_file(tree.path()).error, std::errc::is_a_directory);
+    EXPECT_EQ(read_file(tree.path() / "missing", 3).error, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(read_file(tree.path(), 3).error, std::errc::is_a_directory);
+}
+
+TEST(ReadFile, StopsAfterTheLimit) {
+    const testing::ScratchTree tree;
+    tree.write("a.txt", std::string(200000, 'x'));
+    const FileContent file = read_file(tree.path() / "a.txt", 70000);
+    EXPECT_FALSE(file.error);
+    EXPECT_TRUE(file.truncated);
+    EXPECT_EQ(file.content, std::string(70000, 'x'));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Runs the built checker on scratch trees, as the integration suite does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +146,70 @@ TEST(Cli, ReportsUnreadableFilesAsFindings) {
                          "{\"kind\": \"unreadable\", \"path\": \"secret.txt\", \"line\": 0, "
                          "\"message\": \"cannot read file: Permission denied\"}"))
         << result.out;
+}
+
+TEST(Cli, RunsUnderATinyStackLimit) {
+    const ScratchTree tree;
+    write_standard_tree(tree, "off", false);
+    const ProcessResult result =
+        run_process("sh", {"-c", "ulimit -s 64 && exec \"$0\" check", FERRULE_BINARY}, tree.path());
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_TRUE(contains(result.out, "checked 5 files: 1 requirement, 2 findings\n")) << result.out;
+}
+
+TEST(Cli, RunsNoCommandThatTheRepositoryConfigures) {
+    const ScratchTree tree;
+    write_standard_tree(tree, std::nullopt, true);
+    const std::string marker = (tree.path() / "ran").string();
+    tree.git({"config", "core.fsmonitor", "touch '" + marker + "'; false"});
+    const ProcessResult result = run_ferrule(tree.path(), {"check", "--json"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the configured command ran";
+}
+
+TEST(Cli, DoesNotReadATrackedFileThroughALinkedDirectory) {
+    const ScratchTree outside;
+    outside.write("f.c", "[impl->REQ-OUTSIDE]\n");
+    const ScratchTree tree;
+    tree.write("ferrule.toml", "[scan]\nroots = [\".\"]\n");
+    tree.write("d/f.c", "text\n");
+    tree.git({"init", "--quiet"});
+    tree.git({"add", "-A"});
+    std::filesystem::remove_all(tree.path() / "d");
+    std::filesystem::create_directory_symlink(outside.path(), tree.path() / "d");
+    const ProcessResult result = run_ferrule(tree.path(), {"check"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "checked 1 file: 0 requirements, 0 findings\n");
+}
+
+TEST(Cli, ReportsATextFileTooLargeToReadAndSkipsALargeBinaryOne) {
+    const ScratchTree tree;
+    tree.write("ferrule.toml", "[scan]\nroots = [\".\"]\ngit = \"off\"\n");
+    tree.write("huge.txt", std::string(8192, 'x') + "\n[impl->REQ-HUGE]\n");
+    tree.write("huge.bin", std::string("\0[impl->REQ-HUGE]\n", 18));
+    // Sparse: the files take no room on disk beyond their first bytes.
+    for (const char* name : {"huge.txt", "huge.bin"}) {
+        std::filesystem::resize_file(tree.path() / name, (std::size_t{64} << 20) + 1);
+    }
+    const ProcessResult result = run_ferrule(tree.path(), {"check"});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_EQ(result.out,
+              "finding[too_large] huge.txt: file is larger than 64 MiB; its tags are not read\n"
+              "checked 1 file: 0 requirements, 1 finding\n");
+}
+
+TEST(Cli, EscapesControlCharactersInThePlainReportOnly) {
+    const ScratchTree tree;
+    tree.write("ferrule.toml", "[scan]\nroots = [\".\"]\ngit = \"off\"\n");
+    tree.write("red\x1b[31m\x07.c", "[impl->REQ-ESC]\n");
+    const ProcessResult plain = run_ferrule(tree.path(), {"check"});
+    EXPECT_EQ(plain.out,
+              "finding[undeclared_requirement] red\\x1b[31m\\x07.c:1: tag [impl->REQ-ESC] names "
+              "requirement REQ-ESC, which the manifest does not declare\n"
+              "checked 2 files: 0 requirements, 1 finding\n");
+    const ProcessResult json = run_ferrule(tree.path(), {"check", "--json"});
+    EXPECT_TRUE(contains(json.out, "\"path\": \"red\\u001b[31m\\u0007.c\", \"line\": 1"))
+        << json.out;
 }
 
 struct ErrorCase {

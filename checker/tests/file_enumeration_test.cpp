@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "below_root.hpp"
+#include "file_scan.hpp"
 #include "scratch_tree.hpp"
+#include "unique_fd.hpp"
 
 namespace ferrule {
 namespace {
@@ -17,6 +21,19 @@ using Files = std::vector<std::string>;
 
 Manifest manifest(const std::string& roots, const std::string& strategy) {
     return parse_manifest("[scan]\nroots = " + roots + "\ngit = \"" + strategy + "\"\n");
+}
+
+// The listed files that the scan reads as regular files.
+Files scanned_files(const std::filesystem::path& root, const Enumeration& enumeration) {
+    const UniqueFd root_fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::vector<FileScan> scans = scan_files(root_fd.get(), enumeration.files, 2);
+    Files files;
+    for (std::size_t i = 0; i < scans.size(); ++i) {
+        if (scans[i].outcome != FileScan::Outcome::NotAFile) {
+            files.push_back(enumeration.files[i]);
+        }
+    }
+    return files;
 }
 
 // Keeps git from finding a repository above the scratch tree, wherever the temporary
@@ -140,11 +157,57 @@ TEST_P(EachStrategy, DoesNotFollowSymbolicLinks) {
     std::filesystem::create_directory_symlink("src", tree_.path() / "linked-dir");
     std::filesystem::create_symlink("top.txt", tree_.path() / "linked.txt");
     tree_.git({"add", "-A"});
-    EXPECT_EQ(run("[\".\"]").files,
+    EXPECT_EQ(scanned_files(tree_.path(), run("[\".\"]")),
               (Files{"src-extra/a.rs", "src/lib.rs", "src/sub/deep.rs", "srcx", "top.txt"}));
 }
 
+TEST_P(EachStrategy, RootsThatAreOrPassThroughLinksAreNotFollowed) {
+    const ScratchTree outside;
+    outside.write("secret.c", "[impl->REQ-OUTSIDE]\n");
+    outside.write("sub/secret.c", "[impl->REQ-OUTSIDE]\n");
+    std::filesystem::create_directory_symlink(outside.path(), tree_.path() / "link");
+    std::filesystem::create_directory_symlink("src", tree_.path() / "src-link");
+    const Enumeration result = enumerate_files(
+        tree_.path(),
+        parse_manifest("[scan]\nroots = [\"link\", \"link/sub\", \"src-link/sub\"]\ngit = \"" +
+                       GetParam() + "\"\n"));
+    EXPECT_EQ(result.files, Files{});
+    const std::string why = "\" is or passes through a symbolic link, which is not followed";
+    const std::vector<Finding> expected{
+        {"missing_root", "ferrule.toml", 2, "scan root \"link" + why},
+        {"missing_root", "ferrule.toml", 2, "scan root \"link/sub" + why},
+        {"missing_root", "ferrule.toml", 2, "scan root \"src-link/sub" + why}};
+    EXPECT_EQ(result.findings, expected);
+}
+
+TEST_P(EachStrategy, DoesNotEnterDirectoriesTooDeep) {
+    std::string deepest;
+    for (std::size_t depth = 0; depth <= kMaxDirectoryDepth; ++depth) {
+        deepest += "d/";
+    }
+    tree_.write(deepest.substr(2) + "in.c", "text\n");  // in the deepest directory entered
+    tree_.write(deepest + "out.c", "text\n");           // one level below it
+    tree_.git({"add", "-A"});
+    const Enumeration result = run("[\"d\"]");
+    EXPECT_EQ(result.files, Files{deepest.substr(2) + "in.c"});
+    const std::vector<Finding> expected{
+        {"too_deep", deepest.substr(0, deepest.size() - 1), 0,
+         "directory lies more than 128 levels below the project root; not entered"}};
+    EXPECT_EQ(result.findings, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Strategies, EachStrategy, ::testing::Values("auto", "off"));
+
+TEST(EnumerateFiles, AutoOutsideAWorkTreeDoesNotFollowLinks) {
+    const ScratchTree outside;
+    outside.write("sub/secret.c", "[impl->REQ-OUTSIDE]\n");
+    const ScratchTree tree;
+    const ScopedEnv ceiling = no_outer_repository(tree);
+    std::filesystem::create_directory_symlink(outside.path(), tree.path() / "link");
+    tree.write("own.c", "text\n");
+    EXPECT_EQ(enumerate_files(tree.path(), manifest("[\".\"]", "auto")).files, Files{"own.c"});
+    EXPECT_EQ(enumerate_files(tree.path(), manifest("[\"link/sub\"]", "auto")).findings.size(), 1u);
+}
 
 TEST(EnumerateFiles, MissingGitIsAnErrorOnlyWhenGitIsNeeded) {
     const ScratchTree tree;

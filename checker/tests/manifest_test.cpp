@@ -77,6 +77,15 @@ TEST_P(ManifestRejects, WithAClearMessage) {
 
 const std::string kRoots = "[scan]\nroots = [\".\"]\n";
 
+// A dotted key of `parts` names: "a.a.a = 1".
+std::string dotted_key(std::size_t parts) {
+    std::string key = "a";
+    for (std::size_t i = 1; i < parts; ++i) {
+        key += ".a";
+    }
+    return key + " = 1\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Errors, ManifestRejects,
     ::testing::Values(
@@ -95,6 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"RootAbsolute", "[scan]\nroots = [\"/etc\"]\n", "must be relative", 2},
         ErrorCase{"RootOutside", "[scan]\nroots = [\"src/../..\"]\n", "leads outside", 2},
         ErrorCase{"RootParent", "[scan]\nroots = [\"../x\"]\n", "leads outside", 2},
+        ErrorCase{"RootWithNul", "[scan]\nroots = [\"..\\u0000\"]\n",
+                  "scan root \"..\\u0000\" holds a control character", 2},
+        ErrorCase{"RootWithEscape", "[scan]\nroots = [\"src\\u001b[2J\"]\n",
+                  "scan root \"src\\u001b[2J\" holds a control character", 2},
+        ErrorCase{"RootWithDelete", "[scan]\nroots = [\"src\\u007f\"]\n",
+                  "holds a control character", 2},
+        ErrorCase{"DottedKeyTooDeep", dotted_key(50000), "the manifest holds more than 16384 dots",
+                  0},
+        ErrorCase{"DeepestDottedKey", dotted_key(16384) + kRoots, "unknown key 'a' in the manifest",
+                  1},
+        ErrorCase{"TooLarge", kRoots + "# " + std::string(std::size_t{1} << 20, 'x') + "\n",
+                  "the manifest is larger than 1 MiB", 0},
         ErrorCase{"GitNotString", kRoots + "git = false\n",
                   "wrong type: scan.git must be a string, found a boolean", 3},
         ErrorCase{"GitUnknown", kRoots + "git = \"tracked\"\n",
@@ -147,6 +168,17 @@ TEST(LoadManifest, ReportsAMissingFile) {
         FAIL() << "accepted a missing manifest";
     } catch (const ManifestError& error) {
         EXPECT_NE(std::string(error.what()).find("no manifest"), std::string::npos) << error.what();
+    }
+}
+
+TEST(LoadManifest, RefusesALargeFile) {
+    const testing::ScratchTree tree;
+    tree.write("ferrule.toml", kRoots + "# " + std::string(std::size_t{3} << 20, 'x') + "\n");
+    try {
+        load_manifest(tree.path() / "ferrule.toml");
+        FAIL() << "accepted a manifest of 3 MiB";
+    } catch (const ManifestError& error) {
+        EXPECT_EQ(std::string(error.what()), "the manifest is larger than 1 MiB");
     }
 }
 

@@ -1,0 +1,152 @@
+#include "file_scan.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <deque>
+#include <system_error>
+
+#include "below_root.hpp"
+#include "stack_thread.hpp"
+#include "unique_fd.hpp"
+
+namespace ferrule {
+namespace {
+
+// Files handed to a thread at a time: neighbours in sorted order share directories.
+constexpr std::size_t kBatchFiles = 64;
+
+// Scanning needs little stack; asked for explicitly, so that a low stack limit does not shrink it.
+constexpr std::size_t kScanStackBytes = std::size_t{1} << 20;
+
+FileScan failed(int code) {
+    FileScan result;
+    result.outcome = FileScan::Outcome::Unreadable;
+    result.error = std::error_code(code, std::generic_category());
+    return result;
+}
+
+// Errors that mean the path no longer names a regular file reachable without links.
+bool names_no_file(int code) {
+    return code == ELOOP || code == ENOENT || code == ENOTDIR;
+}
+
+// Scans `paths[begin, end)` into `results`, opening directories through `cursor`.
+void scan_range(const std::vector<std::string>& paths, std::size_t begin, std::size_t end,
+                DirectoryCursor& cursor, std::vector<char>& buffer,
+                std::vector<FileScan>& results) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::string& path = paths[i];
+        const std::size_t slash = path.rfind('/');
+        const std::string_view dir = slash == std::string::npos
+                                         ? std::string_view()
+                                         : std::string_view(path).substr(0, slash);
+        std::error_code error;
+        const int dir_fd = cursor.enter(dir, error);
+        if (error) {
+            // A directory on the way is a link, is gone or cannot be searched: left out.
+            continue;
+        }
+        results[i] =
+            scan_file(dir_fd, path.c_str() + (slash == std::string::npos ? 0 : slash + 1), buffer);
+    }
+}
+
+}  // namespace
+
+FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
+    // Non-blocking, so that a FIFO put in place of a file cannot stall the scan.
+    const UniqueFd fd(
+        ::openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid()) {
+        return names_no_file(errno) ? FileScan{} : failed(errno);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        return failed(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FileScan{};
+    }
+    // A file larger than the limit is read only as far as the binary check looks; any other is
+    // read whole in one call, with one byte of room to spare so that a file that grew since it
+    // was measured is read on, up to the limit.
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const std::size_t limit = size > kMaxTextBytes ? kBinaryProbeBytes : kMaxTextBytes + 1;
+    if (buffer.size() < std::min(limit, size + 1)) {
+        buffer.resize(std::min(limit, size + 1));
+    }
+    std::size_t length = 0;
+    for (;;) {
+        if (length == buffer.size() && length < limit) {
+            buffer.resize(std::min(limit, 2 * buffer.size()));
+        }
+        const std::size_t room = std::min(limit, buffer.size()) - length;
+        if (room == 0) {
+            break;
+        }
+        const ssize_t count = ::read(fd.get(), buffer.data() + length, room);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return failed(errno);
+        }
+        length += static_cast<std::size_t>(count);
+        // A short read of a regular file that gave all it held when measured is its end.
+        if (count == 0 || (static_cast<std::size_t>(count) < room && length >= size)) {
+            break;
+        }
+    }
+    FileScan result;
+    const std::string_view text(buffer.data(), length);
+    if (looks_binary(text)) {
+        result.outcome = FileScan::Outcome::Binary;
+    } else if (length > kMaxTextBytes || size > kMaxTextBytes) {
+        result.outcome = FileScan::Outcome::TooLarge;
+    } else {
+        result.outcome = FileScan::Outcome::Text;
+        result.tags = scan_tags(text);
+    }
+    return result;
+}
+
+std::vector<FileScan> scan_files(int root_fd, const std::vector<std::string>& paths,
+                                 unsigned threads) {
+    std::vector<FileScan> results(paths.size());
+    std::atomic<std::size_t> next_batch{0};
+    const auto work = [&] {
+        DirectoryCursor cursor(root_fd);
+        std::vector<char> buffer;
+        for (;;) {
+            const std::size_t begin = next_batch.fetch_add(1) * kBatchFiles;
+            if (begin >= paths.size()) {
+                return;
+            }
+            scan_range(paths, begin, std::min(begin + kBatchFiles, paths.size()), cursor, buffer,
+                       results);
+        }
+    };
+    // Each file's result has a slot of its own, so the threads share nothing but the batch count,
+    // and the order of the results does not depend on which thread was faster.
+    const std::size_t wanted = std::min<std::size_t>(threads, paths.size() / kBatchFiles + 1);
+    std::deque<StackThread> helpers;
+    for (std::size_t i = 1; i < wanted; ++i) {
+        try {
+            helpers.emplace_back(kScanStackBytes, work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads do the same work
+        }
+    }
+    work();
+    for (StackThread& helper : helpers) {
+        helper.join();
+    }
+    return results;
+}
+
+}  // namespace ferrule

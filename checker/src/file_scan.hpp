@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "tag_scanner.hpp"
+
+namespace ferrule {
+
+// The largest file whose tags are read; a larger text file gets a finding instead.
+inline constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
+
+// What became of one listed path.
+struct FileScan {
+    enum class Outcome {
+        NotAFile,    // not a regular file, or a name on the way is a symbolic link: left out
+        Binary,      // a NUL byte among the first bytes: skipped
+        Text,        // tags read into `tags`
+        TooLarge,    // a text file larger than kMaxTextBytes: not read beyond its first bytes
+        Unreadable,  // could not be read: `error` says why
+    };
+    Outcome outcome = Outcome::NotAFile;
+    TagScan tags;
+    std::error_code error;
+};
+
+// Reads and scans the file `name` in the directory `dir_fd`, without following a link. `buffer`
+// is scratch space kept from one file to the next.
+FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer);
+
+// Scans the files `paths` (relative to the directory `root_fd`, sorted) on `threads` threads;
+// the results come back in the order of `paths`, whatever thread read each file.
+std::vector<FileScan> scan_files(int root_fd, const std::vector<std::string>& paths,
+                                 unsigned threads);
+
+}  // namespace ferrule

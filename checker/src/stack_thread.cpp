@@ -1,0 +1,73 @@
+#include "stack_thread.hpp"
+
+#include <system_error>
+#include <utility>
+
+namespace ferrule {
+namespace {
+
+// Owns a thread attributes object.
+class ThreadAttributes {
+  public:
+    ThreadAttributes() {
+        if (const int rc = ::pthread_attr_init(&attributes_); rc != 0) {
+            throw std::system_error(rc, std::generic_category(), "pthread_attr_init");
+        }
+    }
+    ThreadAttributes(const ThreadAttributes&) = delete;
+    ThreadAttributes& operator=(const ThreadAttributes&) = delete;
+    ~ThreadAttributes() { ::pthread_attr_destroy(&attributes_); }
+
+    pthread_attr_t* get() { return &attributes_; }
+
+  private:
+    pthread_attr_t attributes_;
+};
+
+}  // namespace
+
+StackThread::StackThread(std::size_t stack_bytes, std::function<void()> work)
+    : state_(std::make_unique<State>(State{std::move(work), nullptr})) {
+    ThreadAttributes attributes;
+    if (const int rc = ::pthread_attr_setstacksize(attributes.get(), stack_bytes); rc != 0) {
+        throw std::system_error(rc, std::generic_category(), "pthread_attr_setstacksize");
+    }
+    if (const int rc =
+            ::pthread_create(&thread_, attributes.get(), &StackThread::run, state_.get());
+        rc != 0) {
+        throw std::system_error(rc, std::generic_category(), "cannot start a thread");
+    }
+}
+
+StackThread::~StackThread() {
+    if (!joined_) {
+        ::pthread_join(thread_, nullptr);
+    }
+}
+
+void StackThread::join() {
+    if (!joined_) {
+        ::pthread_join(thread_, nullptr);
+        joined_ = true;
+    }
+    if (state_->failure) {
+        std::rethrow_exception(std::exchange(state_->failure, nullptr));
+    }
+}
+
+void* StackThread::run(void* state) {
+    auto& shared = *static_cast<State*>(state);
+    try {
+        shared.work();
+    } catch (...) {
+        shared.failure = std::current_exception();
+    }
+    return nullptr;
+}
+
+void run_with_stack(std::size_t stack_bytes, std::function<void()> work) {
+    StackThread thread(stack_bytes, std::move(work));
+    thread.join();
+}
+
+}  // namespace ferrule

@@ -1,0 +1,86 @@
+#include "file_scan.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "scratch_tree.hpp"
+#include "unique_fd.hpp"
+
+namespace ferrule {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = FileScan::Outcome;
+
+UniqueFd open_root(const testing::ScratchTree& tree) {
+    return UniqueFd(::open(tree.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+TEST(ScanFile, ReadsRegularFilesOnlyAndNeverBlocks) {
+    const testing::ScratchTree tree;
+    tree.write("text.c", "x\n[impl->REQ-A]\n");
+    tree.write("binary.bin", std::string("\0[impl->REQ-A]\n", 15));
+    tree.write("dir/inner.c", "text\n");
+    tree.write("huge.c", std::string(8192, 'x'));
+    fs::resize_file(tree.path() / "huge.c", kMaxTextBytes + 1);
+    tree.write("huge.bin", std::string(1, '\0'));
+    fs::resize_file(tree.path() / "huge.bin", kMaxTextBytes + 1);
+    fs::create_symlink("text.c", tree.path() / "link.c");
+    ASSERT_EQ(::mkfifo((tree.path() / "fifo").c_str(), 0600), 0);
+
+    const struct {
+        const char* name;
+        Outcome outcome;
+    } cases[] = {
+        {"text.c", Outcome::Text},     {"binary.bin", Outcome::Binary},
+        {"huge.c", Outcome::TooLarge}, {"huge.bin", Outcome::Binary},
+        {"link.c", Outcome::NotAFile}, {"fifo", Outcome::NotAFile},
+        {"dir", Outcome::NotAFile},    {"missing.c", Outcome::NotAFile},
+    };
+    const UniqueFd root = open_root(tree);
+    std::vector<char> buffer;
+    for (const auto& c : cases) {
+        const FileScan scan = scan_file(root.get(), c.name, buffer);
+        EXPECT_EQ(scan.outcome, c.outcome) << c.name;
+    }
+    const FileScan text = scan_file(root.get(), "text.c", buffer);
+    ASSERT_EQ(text.tags.tags.size(), 1u);
+    EXPECT_EQ(text.tags.tags[0], (Tag{"impl", "REQ-A", 2}));
+}
+
+TEST(ScanFiles, GivesResultsInTheOrderOfThePathsWhateverTheThreads) {
+    const testing::ScratchTree tree;
+    std::vector<std::string> paths;
+    for (int dir = 0; dir < 7; ++dir) {
+        for (int file = 0; file < 40; ++file) {
+            const std::string path =
+                "d" + std::to_string(dir) + "/sub/f" + std::to_string(100 + file) + ".c";
+            // The line of the tag tells the files apart.
+            tree.write(path, std::string(static_cast<std::size_t>(dir * 40 + file), '\n') +
+                                 "[impl->REQ-A]\n");
+            paths.push_back(path);
+        }
+    }
+    paths.insert(paths.begin() + 100, "d2/gone.c");
+    const UniqueFd root = open_root(tree);
+    for (const unsigned threads : {1u, 3u, 8u}) {
+        const std::vector<FileScan> scans = scan_files(root.get(), paths, threads);
+        ASSERT_EQ(scans.size(), paths.size());
+        std::size_t expected_line = 1;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (paths[i] == "d2/gone.c") {
+                EXPECT_EQ(scans[i].outcome, Outcome::NotAFile);
+                continue;
+            }
+            ASSERT_EQ(scans[i].tags.tags.size(), 1u) << paths[i];
+            EXPECT_EQ(scans[i].tags.tags[0].line, expected_line++) << paths[i];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ferrule
