@@ -15,6 +15,13 @@ bool key_less(const Member& a, const Member& b) {
 
 }  // namespace
 
+Object::Object() = default;
+Object::Object(const Object&) = default;
+Object::Object(Object&&) noexcept = default;
+Object& Object::operator=(const Object&) = default;
+Object& Object::operator=(Object&&) noexcept = default;
+Object::~Object() = default;
+
 Object::Object(std::vector<Member> members) : members_(std::move(members)) {
     const auto out_of_order = [](const Member& a, const Member& b) { return !(a.key < b.key); };
     if (std::adjacent_find(members_.begin(), members_.end(), out_of_order) == members_.end()) {

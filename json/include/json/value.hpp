@@ -26,9 +26,15 @@ using List = std::vector<Value>;
 // Members ordered by the bytes of their keys, one member per key.
 class Object {
   public:
-    Object() = default;
+    Object();
     // Sorts the members by key; of members with equal keys the last one stays.
     explicit Object(std::vector<Member> members);
+    // Defined where `Member` is complete, so that the header compiles with it declared only.
+    Object(const Object&);
+    Object(Object&&) noexcept;
+    Object& operator=(const Object&);
+    Object& operator=(Object&&) noexcept;
+    ~Object();
 
     // The value of the member with exactly this key, or nullptr.
     const Value* find(std::string_view key) const;
