@@ -1,0 +1,94 @@
+// The JSON reader on arbitrary bytes: it either fails with a position inside the document or
+// gives a value that, written back as JSON and read again, is the same value.
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "harness/render.hpp"
+#include "json/reader.hpp"
+#include "report/json_escape.hpp"
+
+namespace {
+
+void write_number(std::string& out, const json::Number& number) {
+    char digits[64];
+    const auto end = std::visit(
+        [&](auto held) { return std::to_chars(digits, digits + sizeof digits, held).ptr; },
+        number.held());
+    out.append(digits, end);
+}
+
+void write_json(std::string& out, const json::Value& value) {
+    switch (value.kind()) {
+        case json::Value::Kind::Null:
+            out += "null";
+            break;
+        case json::Value::Kind::Bool:
+            out += *value.as_bool() ? "true" : "false";
+            break;
+        case json::Value::Kind::Number:
+            write_number(out, *value.as_number());
+            break;
+        case json::Value::Kind::Text:
+            out += '"';
+            harness::append_json_escaped(out, *value.as_text());
+            out += '"';
+            break;
+        case json::Value::Kind::List: {
+            out += '[';
+            const char* separator = "";
+            for (const json::Value& element : *value.as_list()) {
+                out += separator;
+                write_json(out, element);
+                separator = ",";
+            }
+            out += ']';
+            break;
+        }
+        case json::Value::Kind::Object: {
+            out += '{';
+            const char* separator = "";
+            for (const json::Member& member : value.as_object()->members()) {
+                out += separator;
+                out += '"';
+                harness::append_json_escaped(out, member.key);
+                out += "\":";
+                write_json(out, member.value);
+                separator = ",";
+            }
+            out += '}';
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view document(reinterpret_cast<const char*>(data), size);
+    const auto first = json::parse(document);
+    if (!first) {
+        const json::ParseError& error = first.error();
+        const auto lines =
+            static_cast<std::size_t>(std::count(document.begin(), document.end(), '\n'));
+        if (error.code() == nullptr || error.message().empty())
+            std::abort();
+        if (error.line() < 1 || error.line() > lines + 1 || error.column() > document.size() + 1) {
+            std::abort();
+        }
+        return 0;
+    }
+    std::string written;
+    write_json(written, first.value());
+    const auto second = json::parse(written);
+    if (!second)
+        std::abort();
+    if (harness::debug_text(first.value()) != harness::debug_text(second.value()))
+        std::abort();
+    return 0;
+}

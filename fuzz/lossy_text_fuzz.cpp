@@ -1,0 +1,19 @@
+// Lossy decoding and the validity check agree with the plain reference decoder on every input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "harness/lossy_text.hpp"
+#include "harness/utf8.hpp"
+#include "reference_utf8.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const fuzz::ReferenceDecoding expected = fuzz::reference_decoding(bytes);
+    if (harness::lossy_text(bytes) != expected.text)
+        std::abort();
+    if (harness::is_valid_utf8(bytes) != (expected.replacements == 0))
+        std::abort();
+    return 0;
+}
