@@ -20,7 +20,13 @@ void write_number(std::string& out, const json::Number& number) {
     const auto end = std::visit(
         [&](auto held) { return std::to_chars(digits, digits + sizeof digits, held).ptr; },
         number.held());
-    out.append(digits, end);
+    const std::string_view written(digits, static_cast<std::size_t>(end - digits));
+    out += written;
+    // A double keeps a fraction or exponent so that it is read back as a double.
+    if (std::holds_alternative<double>(number.held()) &&
+        written.find_first_of(".e") == std::string_view::npos) {
+        out += ".0";
+    }
 }
 
 void write_json(std::string& out, const json::Value& value) {
@@ -42,7 +48,8 @@ void write_json(std::string& out, const json::Value& value) {
         case json::Value::Kind::List: {
             out += '[';
             const char* separator = "";
-            for (const json::Value& element : *value.as_list()) {
+            const auto list = value.as_list();
+            for (const json::Value& element : *list) {
                 out += separator;
                 write_json(out, element);
                 separator = ",";
