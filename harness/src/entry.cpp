@@ -13,10 +13,12 @@
 #include "options/help_text.hpp"
 #include "options/option_stage.hpp"
 #include "options/process_environment.hpp"
+#include "options/thread_count.hpp"
 #include "platform/end_process.hpp"
 #include "platform/fd_write.hpp"
 #include "report/listing.hpp"
 #include "report/output.hpp"
+#include "report/report_writer_factory.hpp"
 #include "run/capture.hpp"
 #include "run/run_loop.hpp"
 
@@ -64,7 +66,9 @@ bool list_or_run(const RunConfig& config, std::span<const TestRecord> registry,
     if (!config.nocapture) {
         routing.emplace();
     }
-    return run_tests(config, registry, RunSettings{out, environment});
+    const std::size_t threads = thread_count(config, environment);
+    std::unique_ptr<ReportWriter> writer = make_report_writer(config, out, threads);
+    return run_tests(config, registry, *writer, RunSettings{.thread_count = threads});
 }
 
 int run_entry(int argc, char** argv, std::span<const TestRecord> registry) {

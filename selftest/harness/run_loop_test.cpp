@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "fake_environment.hpp"
 #include "harness/check.hpp"
 #include "memory_output.hpp"
+#include "report/report_writer_factory.hpp"
 
 namespace harness {
 namespace {
@@ -49,10 +49,10 @@ struct RunResult {
 RunResult run(const std::vector<TestRecord>& registry, RunConfig config,
               std::chrono::nanoseconds long_running_after = long_running_notice_after) {
     MemoryOutput out;
-    FakeEnvironment environment;
     config.color = ColourMode::never;
-    bool success =
-        run_tests(config, registry, RunSettings{out.output(), environment, long_running_after});
+    const std::size_t threads = config.test_threads.value_or(1);
+    std::unique_ptr<ReportWriter> writer = make_report_writer(config, out.output(), threads);
+    bool success = run_tests(config, registry, *writer, RunSettings{threads, long_running_after});
     return {success, out.contents()};
 }
 
@@ -165,8 +165,8 @@ TEST(TestRun, AnIoErrorEndsTheRunWithoutWaitingForRunningTests) {
     RunConfig config = with_threads(4);
     config.logfile = "/dev/full";
     MemoryOutput out;
-    FakeEnvironment environment;
-    EXPECT_THROW(run_tests(config, registry, RunSettings{out.output(), environment}),
+    std::unique_ptr<ReportWriter> writer = make_report_writer(config, out.output(), 4);
+    EXPECT_THROW(run_tests(config, registry, *writer, RunSettings{.thread_count = 4}),
                  ReportIoFailure);
     EXPECT_FALSE(held_test_finished);
     held_test_released = true;

@@ -6,6 +6,7 @@
 #include <regex>
 #include <thread>
 
+#include "report/report_writer_factory.hpp"
 #include "run/run_loop.hpp"
 #include "write_recorder.hpp"
 
@@ -13,11 +14,6 @@ namespace harness {
 namespace {
 
 using namespace std::chrono_literals;
-
-class NoVariables final : public Environment {
-  public:
-    std::optional<std::string> get(std::string_view) const override { return std::nullopt; }
-};
 
 void passes() {}
 void sleeps_past_the_notice() {
@@ -33,8 +29,8 @@ TEST(JsonRun, LongRunningTestGetsOneTimeoutLineBeforeItsResult) {
     config.format = OutputFormat::json;
     config.test_threads = 2;
     WriteRecorder recorder;
-    NoVariables environment;
-    EXPECT_TRUE(run_tests(config, registry, RunSettings{recorder.output(), environment, 200ms}));
+    std::unique_ptr<ReportWriter> writer = make_report_writer(config, recorder.output(), 2);
+    EXPECT_TRUE(run_tests(config, registry, *writer, RunSettings{2, 200ms}));
 
     std::vector<std::string> writes = recorder.take_writes();
     ASSERT_FALSE(writes.empty());

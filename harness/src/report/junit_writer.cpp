@@ -52,10 +52,6 @@ void JunitWriter::run_started(std::size_t, std::optional<std::uint64_t>) {
     out_.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 }
 
-void JunitWriter::test_started(const TestRecord&) {}
-
-void JunitWriter::test_running_long(const TestRecord&) {}
-
 void JunitWriter::test_finished(const FinishedTest& result, const RunTally&) {
     const std::string_view output = result.captured_output;
     switch (result.outcome.kind) {

@@ -15,8 +15,6 @@ class JunitWriter final : public ReportWriter {
     JunitWriter(Output& out, bool show_output);
 
     void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
-    void test_started(const TestRecord& record) override;
-    void test_running_long(const TestRecord& record) override;
     void test_finished(const FinishedTest& result, const RunTally& tally) override;
     bool run_finished(const RunTally& tally) override;
 

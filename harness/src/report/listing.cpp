@@ -4,6 +4,7 @@
 #include <string>
 
 #include "report/json_writer.hpp"
+#include "report/log_file.hpp"
 #include "run/selection.hpp"
 
 namespace harness {
@@ -23,7 +24,7 @@ std::string counted(std::size_t count, std::string_view noun) {
 }  // namespace
 
 void list_tests(const RunConfig& config, std::span<const TestRecord> registry, Output& out) {
-    std::optional<OwnedFile> log;
+    std::optional<LogFile> log;
     if (config.logfile) {
         log.emplace(*config.logfile);
     }
@@ -38,7 +39,7 @@ void list_tests(const RunConfig& config, std::span<const TestRecord> registry, O
         const std::string_view kind = record.is_benchmark() ? "benchmark" : "test";
         benchmarks += record.is_benchmark() ? 1 : 0;
         if (log) {
-            log->output().write(std::string(kind) + " " + std::string(record.name) + "\n");
+            log->test_listed(record);
         }
         if (json) {
             json->test_discovered(record);

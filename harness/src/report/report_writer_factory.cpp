@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include "report/fan_out_writer.hpp"
 #include "report/json_writer.hpp"
 #include "report/junit_writer.hpp"
+#include "report/log_file.hpp"
 #include "report/pretty_writer.hpp"
 #include "report/terse_writer.hpp"
 
@@ -21,7 +23,9 @@ bool colour_decision(const RunConfig& config) {
     return !config.nocapture && ::isatty(STDOUT_FILENO) == 1;
 }
 
-std::unique_ptr<ReportWriter> make_report_writer(const RunConfig& config, Output& out,
+namespace {
+
+std::unique_ptr<ReportWriter> make_format_writer(const RunConfig& config, Output& out,
                                                  std::size_t thread_count) {
     switch (config.format) {
         case OutputFormat::terse:
@@ -36,6 +40,20 @@ std::unique_ptr<ReportWriter> make_report_writer(const RunConfig& config, Output
     }
     return std::make_unique<PrettyWriter>(out, colour_decision(config), thread_count,
                                           config.show_output, config.time_options);
+}
+
+}  // namespace
+
+std::unique_ptr<ReportWriter> make_report_writer(const RunConfig& config, Output& out,
+                                                 std::size_t thread_count) {
+    std::unique_ptr<ReportWriter> format_writer = make_format_writer(config, out, thread_count);
+    if (!config.logfile) {
+        return format_writer;
+    }
+    auto writers = std::make_unique<FanOutWriter>();
+    writers->add(std::make_unique<LogFile>(*config.logfile));
+    writers->add(std::move(format_writer));
+    return writers;
 }
 
 }  // namespace harness

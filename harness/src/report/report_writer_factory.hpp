@@ -1,4 +1,4 @@
-// The report writer of a run's output format.
+// The report writer of a run: its output format's writer, after the log file's when there is one.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@ namespace harness {
 // standard output is a terminal.
 bool colour_decision(const RunConfig& config);
 
+// Throws ReportIoFailure when the log file cannot be created.
 std::unique_ptr<ReportWriter> make_report_writer(const RunConfig& config, Output& out,
                                                  std::size_t thread_count);
 

@@ -17,8 +17,6 @@ void TerseWriter::run_started(std::size_t test_count, std::optional<std::uint64_
     console_.write_run_started(test_count, shuffle_seed);
 }
 
-void TerseWriter::test_started(const TestRecord&) {}
-
 void TerseWriter::test_running_long(const TestRecord& record) {
     console_.write_running_long(record);
 }

@@ -1,5 +1,6 @@
 // The interface through which a run reports; one writer per format and per run. Every operation
-// may throw ReportIoFailure, which ends the run.
+// does nothing by default, so a writer overrides only the events it shows. Every operation may
+// throw ReportIoFailure, which ends the run.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,14 @@ namespace harness {
 class ReportWriter {
   public:
     virtual ~ReportWriter() = default;
-    virtual void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) = 0;
-    virtual void test_started(const TestRecord& record) = 0;
-    virtual void test_running_long(const TestRecord& record) = 0;
+    virtual void run_started(std::size_t /*test_count*/,
+                             std::optional<std::uint64_t> /*shuffle_seed*/) {}
+    virtual void test_started(const TestRecord& /*record*/) {}
+    virtual void test_running_long(const TestRecord& /*record*/) {}
     // `tally` does not yet include `result`.
-    virtual void test_finished(const FinishedTest& result, const RunTally& tally) = 0;
+    virtual void test_finished(const FinishedTest& /*result*/, const RunTally& /*tally*/) {}
     // True when no test failed.
-    virtual bool run_finished(const RunTally& tally) = 0;
+    virtual bool run_finished(const RunTally& tally) { return tally.failed == 0; }
 };
 
 }  // namespace harness

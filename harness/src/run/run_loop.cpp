@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "options/shuffle_seed.hpp"
-#include "options/thread_count.hpp"
 #include "options/time_thresholds.hpp"
-#include "report/report_writer_factory.hpp"
 #include "run/body_runner.hpp"
 #include "run/capture.hpp"
 #include "run/result_queue.hpp"
-#include "run/run_log.hpp"
 #include "run/selection.hpp"
 #include "run/shuffle.hpp"
 #include "run/worker_thread.hpp"
@@ -93,9 +90,9 @@ struct Deadline {
 
 class TestRun {
   public:
-    TestRun(const RunConfig& config, const RunSettings& settings, ReportWriter& writer, Output* log,
+    TestRun(const RunConfig& config, const RunSettings& settings, ReportWriter& writer,
             std::shared_ptr<SharedRunState> state)
-        : config_(config), settings_(settings), writer_(writer), log_(log), state_(state) {}
+        : config_(config), settings_(settings), writer_(writer), state_(state) {}
 
     RunTally& tally() { return tally_; }
 
@@ -112,7 +109,6 @@ class TestRun {
     const RunConfig& config_;
     const RunSettings& settings_;
     ReportWriter& writer_;
-    Output* log_;
     std::shared_ptr<SharedRunState> state_;
     RunTally tally_;
 };
@@ -133,9 +129,6 @@ std::optional<TestThread> TestRun::launch(const PendingTest& test) {
 }
 
 bool TestRun::report(FinishedTest&& result) {
-    if (log_) {
-        log_->write(run_log_line(result));
-    }
     writer_.test_finished(result, tally_);
     bool stop = config_.fail_fast && result.outcome.is_failure();
     tally_.record(std::move(result));
@@ -198,14 +191,8 @@ void TestRun::run_concurrent(const std::vector<PendingTest>& tests, std::size_t 
 
 }  // namespace
 
-bool run_tests(const RunConfig& config, std::span<const TestRecord> registry,
+bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, ReportWriter& writer,
                const RunSettings& settings) {
-    std::unique_ptr<ReportWriter> writer =
-        make_report_writer(config, settings.out, thread_count(config, settings.environment));
-    std::optional<OwnedFile> log;
-    if (config.logfile) {
-        log.emplace(*config.logfile);
-    }
     const Clock::time_point start = Clock::now();
 
     auto state =
@@ -217,24 +204,23 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry,
     for (std::size_t id = 0; id < selection.size(); ++id) {
         tests.push_back({id, &selection[id]});
     }
-    TestRun run(config, settings, *writer, log ? &log->output() : nullptr, state);
+    TestRun run(config, settings, writer, state);
     run.tally().total = selection.size();
     run.tally().filtered_out = registry.size() - selection.size();
 
     std::optional<std::uint64_t> seed = shuffle_seed(config);
-    writer->run_started(selection.size(), seed);
+    writer.run_started(selection.size(), seed);
     if (seed) {
         shuffle_by_seed(tests, *seed, [](const PendingTest& test) { return test.record; });
     }
 
-    const std::size_t threads = thread_count(config, settings.environment);
-    if (threads == 1) {
+    if (settings.thread_count == 1) {
         run.run_sequential(tests);
     } else {
-        run.run_concurrent(tests, threads);
+        run.run_concurrent(tests, settings.thread_count);
     }
     run.tally().exec_time = Clock::now() - start;
-    return writer->run_finished(run.tally());
+    return writer.run_finished(run.tally());
 }
 
 }  // namespace harness

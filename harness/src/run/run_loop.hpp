@@ -6,25 +6,24 @@
 #include <span>
 
 #include "harness/test_record.hpp"
-#include "options/option_stage.hpp"
 #include "options/run_config.hpp"
-#include "report/output.hpp"
+#include "run/report_writer.hpp"
 
 namespace harness {
 
 inline constexpr std::chrono::seconds long_running_notice_after{60};
 
 struct RunSettings {
-    Output& out;
-    const Environment& environment;
+    // How many tests run at the same time; 1 runs them one after another on the main thread.
+    std::size_t thread_count = 1;
     // How long a test runs before the long-running notice; tests of the harness shorten it.
     std::chrono::nanoseconds long_running_after = long_running_notice_after;
 };
 
-// Runs the selection of `registry` and returns true when no test failed. Throws ReportIoFailure
-// when the report or the log file cannot be written; ends the process as a failure of the main
-// thread for a bad TEST_THREADS value or a thread that cannot be started.
-bool run_tests(const RunConfig& config, std::span<const TestRecord> registry,
+// Runs the selection of `registry`, reporting every event to `writer`, and returns what the
+// writer says at the end: true when no test failed. Throws the writer's ReportIoFailure; ends
+// the process as a failure of the main thread for a thread that cannot be started.
+bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, ReportWriter& writer,
                const RunSettings& settings);
 
 }  // namespace harness

@@ -1,8 +1,10 @@
-#include "run/run_log.hpp"
+#include "report/log_file.hpp"
 
 #include "report/console_output.hpp"
 
 namespace harness {
+
+namespace {
 
 std::string run_log_line(const FinishedTest& result) {
     std::string line;
@@ -37,6 +39,17 @@ std::string run_log_line(const FinishedTest& result) {
     }
     line += '\n';
     return line;
+}
+
+}  // namespace
+
+void LogFile::test_finished(const FinishedTest& result, const RunTally&) {
+    file_.output().write(run_log_line(result));
+}
+
+void LogFile::test_listed(const TestRecord& record) {
+    file_.output().write(std::string(record.is_benchmark() ? "benchmark" : "test") + " " +
+                         std::string(record.name) + "\n");
 }
 
 }  // namespace harness
