@@ -7,14 +7,19 @@
 
 #include <vector>
 
+#include "failure/capture.hpp"
 #include "report/output.hpp"
 #include "report/report_writer_factory.hpp"
-#include "run/capture.hpp"
 #include "run/run_loop.hpp"
 
 namespace {
 
 void empty_test() {}
+
+class NoEnvironment final : public harness::Environment {
+  public:
+    std::optional<std::string> get(std::string_view) const override { return std::nullopt; }
+};
 
 void run_empty_tests(benchmark::State& state) {
     const auto tests = static_cast<std::size_t>(state.range(0));
@@ -26,10 +31,11 @@ void run_empty_tests(benchmark::State& state) {
     config.color = harness::ColourMode::never;
     int null_device = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     harness::Output out(null_device);
+    NoEnvironment environment;
     harness::CaptureRouting routing;
     for (auto _ : state) {
         std::unique_ptr<harness::ReportWriter> writer =
-            harness::make_report_writer(config, out, threads);
+            harness::make_report_writer(harness::WriterSetup{out, config, threads, environment});
         benchmark::DoNotOptimize(harness::run_tests(config, registry, *writer,
                                                     harness::RunSettings{.thread_count = threads}));
     }

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "failure/capture.hpp"
 #include "failure/failure.hpp"
 #include "harness/check.hpp"
 #include "harness/lossy_text.hpp"
 #include "harness/utf8.hpp"
 #include "options/help_text.hpp"
 #include "options/option_stage.hpp"
-#include "options/process_environment.hpp"
 #include "options/thread_count.hpp"
 #include "platform/end_process.hpp"
 #include "platform/fd_write.hpp"
+#include "platform/process_environment.hpp"
 #include "report/listing.hpp"
 #include "report/output.hpp"
 #include "report/report_writer_factory.hpp"
-#include "run/capture.hpp"
 #include "run/run_loop.hpp"
 
 namespace harness {
@@ -67,7 +67,8 @@ bool list_or_run(const RunConfig& config, std::span<const TestRecord> registry,
         routing.emplace();
     }
     const std::size_t threads = thread_count(config, environment);
-    std::unique_ptr<ReportWriter> writer = make_report_writer(config, out, threads);
+    std::unique_ptr<ReportWriter> writer =
+        make_report_writer(WriterSetup{out, config, threads, environment});
     return run_tests(config, registry, *writer, RunSettings{.thread_count = threads});
 }
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "options/option_stage.hpp"
+#include "platform/environment.hpp"
 
 namespace harness {
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "fake_environment.hpp"
 #include "harness/check.hpp"
 #include "memory_output.hpp"
 #include "report/report_writer_factory.hpp"
@@ -49,9 +50,11 @@ struct RunResult {
 RunResult run(const std::vector<TestRecord>& registry, RunConfig config,
               std::chrono::nanoseconds long_running_after = long_running_notice_after) {
     MemoryOutput out;
+    FakeEnvironment environment;
     config.color = ColourMode::never;
     const std::size_t threads = config.test_threads.value_or(1);
-    std::unique_ptr<ReportWriter> writer = make_report_writer(config, out.output(), threads);
+    std::unique_ptr<ReportWriter> writer =
+        make_report_writer(WriterSetup{out.output(), config, threads, environment});
     bool success = run_tests(config, registry, *writer, RunSettings{threads, long_running_after});
     return {success, out.contents()};
 }
@@ -165,7 +168,9 @@ TEST(TestRun, AnIoErrorEndsTheRunWithoutWaitingForRunningTests) {
     RunConfig config = with_threads(4);
     config.logfile = "/dev/full";
     MemoryOutput out;
-    std::unique_ptr<ReportWriter> writer = make_report_writer(config, out.output(), 4);
+    FakeEnvironment environment;
+    std::unique_ptr<ReportWriter> writer =
+        make_report_writer(WriterSetup{out.output(), config, 4, environment});
     EXPECT_THROW(run_tests(config, registry, *writer, RunSettings{.thread_count = 4}),
                  ReportIoFailure);
     EXPECT_FALSE(held_test_finished);

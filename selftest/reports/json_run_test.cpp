@@ -15,6 +15,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+class NoVariables final : public Environment {
+  public:
+    std::optional<std::string> get(std::string_view) const override { return std::nullopt; }
+};
+
 void passes() {}
 void sleeps_past_the_notice() {
     std::this_thread::sleep_for(600ms);
@@ -29,7 +34,9 @@ TEST(JsonRun, LongRunningTestGetsOneTimeoutLineBeforeItsResult) {
     config.format = OutputFormat::json;
     config.test_threads = 2;
     WriteRecorder recorder;
-    std::unique_ptr<ReportWriter> writer = make_report_writer(config, recorder.output(), 2);
+    NoVariables environment;
+    std::unique_ptr<ReportWriter> writer =
+        make_report_writer(WriterSetup{recorder.output(), config, 2, environment});
     EXPECT_TRUE(run_tests(config, registry, *writer, RunSettings{2, 200ms}));
 
     std::vector<std::string> writes = recorder.take_writes();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process_environment.hpp"
+
 namespace harness {
 
 namespace {
@@ -77,18 +79,20 @@ bool is_machinery(const Frame& frame) {
 
 }  // namespace
 
+BacktraceMode backtrace_mode(const Environment& environment) {
+    const std::optional<std::string> setting = environment.get("BACKTRACE");
+    if (!setting || *setting == "0") {
+        return BacktraceMode::none;
+    }
+    return *setting == "full" ? BacktraceMode::full : BacktraceMode::short_;
+}
+
 BacktraceMode backtrace_mode() {
     // 0: not read yet; otherwise 1 + the mode.
     static std::atomic<int> stored{0};
     int value = stored.load();
     if (value == 0) {
-        const char* setting = std::getenv("BACKTRACE");
-        BacktraceMode mode = BacktraceMode::short_;
-        if (setting == nullptr || std::string_view(setting) == "0") {
-            mode = BacktraceMode::none;
-        } else if (std::string_view(setting) == "full") {
-            mode = BacktraceMode::full;
-        }
+        const BacktraceMode mode = backtrace_mode(ProcessEnvironment());
         int expected = 0;
         stored.compare_exchange_strong(expected, 1 + static_cast<int>(mode));
         value = stored.load();

@@ -3,11 +3,17 @@
 
 #include <string>
 
+#include "platform/environment.hpp"
+
 namespace harness {
 
 enum class BacktraceMode { none, short_, full };
 
-// The mode the BACKTRACE variable asks for, read at the first call of the process and kept.
+// The mode the BACKTRACE setting of `environment` asks for: none when it is not set or is "0",
+// full when it is "full", short for any other value.
+BacktraceMode backtrace_mode(const Environment& environment);
+
+// The mode of the process's own BACKTRACE setting, read at the first call of the process and kept.
 BacktraceMode backtrace_mode();
 
 // The frames of the calling thread, one entry per frame. In short mode the frames of the failure

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "failure/backtrace.hpp"
+#include "failure/capture.hpp"
 #include "failure/failure.hpp"
 #include "failure/thread_identity.hpp"
 #include "platform/fd_write.hpp"
-#include "run/capture.hpp"
 
 namespace harness {
 

@@ -38,7 +38,7 @@ std::chrono::nanoseconds from_milliseconds(std::uint64_t milliseconds) {
 std::optional<MainThreadFailure> read_threshold(const Environment& environment,
                                                 std::string_view variable,
                                                 TimeThreshold& threshold) {
-    const std::optional<std::string> text = environment.get(variable);
+    const std::optional<std::string> text = environment.text(variable);
     if (!text) {
         return std::nullopt;
     }
@@ -120,7 +120,7 @@ class Interpreter {
             return HelpRequested{};
         }
         if (present(Option::unstable_options)) {
-            if (!environment_.get("TEST_ALLOW_UNSTABLE")) {
+            if (!environment_.text("TEST_ALLOW_UNSTABLE")) {
                 return unstable_not_permitted();
             }
             if (arguments_.value(Option::unstable_options) != "unstable-options") {
@@ -181,7 +181,7 @@ class Interpreter {
             }
             config_.shuffle = true;
         } else if (unstable_) {
-            const auto variable = environment_.get("TEST_SHUFFLE");
+            const auto variable = environment_.text("TEST_SHUFFLE");
             config_.shuffle = variable && *variable != "0";
         }
         if (present(Option::shuffle_seed)) {
@@ -195,7 +195,7 @@ class Interpreter {
             }
             config_.shuffle_seed = seed.value();
         } else if (unstable_) {
-            if (const auto variable = environment_.get("TEST_SHUFFLE_SEED")) {
+            if (const auto variable = environment_.text("TEST_SHUFFLE_SEED")) {
                 const auto seed = parse_number(*variable);
                 if (!seed) {
                     return MainThreadFailure{"TEST_SHUFFLE_SEED is `" + *variable +
@@ -225,7 +225,7 @@ class Interpreter {
     void read_capture() {
         if (present(Option::no_capture) || present(Option::nocapture)) {
             config_.nocapture = true;
-        } else if (const auto variable = environment_.get("TEST_NOCAPTURE")) {
+        } else if (const auto variable = environment_.text("TEST_NOCAPTURE")) {
             config_.nocapture = *variable != "0";
         }
     }

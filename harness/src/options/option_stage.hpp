@@ -9,16 +9,9 @@
 #include <variant>
 
 #include "options/run_config.hpp"
+#include "platform/environment.hpp"
 
 namespace harness {
-
-// Environment lookups. A variable whose value is not valid UTF-8 is reported as unset, so the
-// option stage only ever sees valid text.
-class Environment {
-  public:
-    virtual ~Environment() = default;
-    virtual std::optional<std::string> get(std::string_view name) const = 0;
-};
 
 // -h or --help was given and the command line is otherwise well formed: print the help text.
 struct HelpRequested {
@@ -40,7 +33,8 @@ struct MainThreadFailure {
 using OptionStageResult = std::variant<RunConfig, HelpRequested, OptionError, MainThreadFailure>;
 
 // Examines the arguments (the program name excluded) and the environment in a fixed order and
-// stops at the first problem. TEST_THREADS is not read here (a run reads it when it starts), and no
+// stops at the first problem. Settings are read as text, so a value that is not valid UTF-8 counts
+// as not set. TEST_THREADS is not read here (a run reads it when it starts), and no
 // clock seed is drawn: `shuffle` without `shuffle_seed` leaves that to the run.
 OptionStageResult parse_options(std::span<const std::string> arguments_after_program_name,
                                 const Environment& environment);

@@ -11,7 +11,7 @@ std::size_t thread_count(const RunConfig& config, const Environment& environment
     if (config.test_threads) {
         return *config.test_threads;
     }
-    if (std::optional<std::string> value = environment.get("TEST_THREADS")) {
+    if (std::optional<std::string> value = environment.text("TEST_THREADS")) {
         auto number = parse_number(*value);
         if (!number.has_value() || number.value() == 0) {
             fail_test("{} is `{}`, should be a positive integer.", "TEST_THREADS", *value);

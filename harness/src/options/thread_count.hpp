@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "options/option_stage.hpp"
 #include "options/run_config.hpp"
+#include "platform/environment.hpp"
 
 namespace harness {
 

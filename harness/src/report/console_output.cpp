@@ -7,12 +7,6 @@
 
 namespace harness {
 
-ConsoleOutput::ConsoleOutput(Output& out, bool colour) : out_(out) {
-    if (colour) {
-        terminal_ = describe_terminal();
-    }
-}
-
 void ConsoleOutput::write_coloured(std::string_view text, Colour colour) {
     const std::string* start =
         terminal_ ? &terminal_->foreground[static_cast<int>(colour)] : nullptr;

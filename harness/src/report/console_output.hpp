@@ -15,8 +15,9 @@ namespace harness {
 
 class ConsoleOutput {
   public:
-    // `colour` is the run's colour decision; the terminal description is looked up only then.
-    ConsoleOutput(Output& out, bool colour);
+    // `colour`: the terminal's colours when the report is coloured, else none.
+    ConsoleOutput(Output& out, std::optional<TerminalColour> colour)
+        : out_(out), terminal_(std::move(colour)) {}
 
     void write(std::string_view text) { out_.write(text); }
     void write_coloured(std::string_view text, Colour colour);

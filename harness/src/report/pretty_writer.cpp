@@ -4,9 +4,10 @@
 
 namespace harness {
 
-PrettyWriter::PrettyWriter(Output& out, bool colour, std::size_t thread_count, bool show_output,
+PrettyWriter::PrettyWriter(Output& out, std::optional<TerminalColour> colour,
+                           std::size_t thread_count, bool show_output,
                            std::optional<TimeOptions> time_options)
-    : console_(out, colour),
+    : console_(out, std::move(colour)),
       concurrent_(thread_count > 1),
       show_output_(show_output),
       time_options_(time_options) {}

@@ -9,8 +9,8 @@ namespace harness {
 
 class PrettyWriter final : public ReportWriter {
   public:
-    PrettyWriter(Output& out, bool colour, std::size_t thread_count, bool show_output,
-                 std::optional<TimeOptions> time_options);
+    PrettyWriter(Output& out, std::optional<TerminalColour> colour, std::size_t thread_count,
+                 bool show_output, std::optional<TimeOptions> time_options);
 
     void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
     void test_started(const TestRecord& record) override;

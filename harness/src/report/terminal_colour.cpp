@@ -4,9 +4,6 @@
 #include <term.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <string_view>
-
 namespace harness {
 
 namespace {
@@ -48,21 +45,20 @@ TerminalColour built_in() {
 
 }  // namespace
 
-std::optional<TerminalColour> describe_terminal() {
-    const char* term = std::getenv("TERM");
-    if (term == nullptr) {
+std::optional<TerminalColour> describe_terminal(const Environment& environment) {
+    const std::optional<std::string> term = environment.get("TERM");
+    if (!term) {
         return std::nullopt;
     }
     int status = 0;
-    if (setupterm(term, STDOUT_FILENO, &status) == OK) {
+    if (setupterm(term->c_str(), STDOUT_FILENO, &status) == OK) {
         std::optional<TerminalColour> colour = from_loaded_description();
         del_curterm(cur_term);
         cur_term = nullptr;
         return colour;
     }
     // A terminal the database does not know: the mintty console brings its own description.
-    const char* console = std::getenv("MSYSCON");
-    if (console != nullptr && std::string_view(console) == "mintty.exe") {
+    if (environment.get("MSYSCON") == "mintty.exe") {
         return built_in();
     }
     return std::nullopt;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/environment.hpp"
+
 namespace harness {
 
 enum class Colour { red = 1, green = 2, yellow = 3, cyan = 6 };
@@ -15,9 +17,10 @@ struct TerminalColour {
     std::string reset;
 };
 
-// The colour sequences for the terminal named by TERM, or the built-in description when TERM
-// names a terminal the database does not know and MSYSCON is "mintty.exe". Absent without TERM or
-// a usable description: then colour adds nothing to the output.
-std::optional<TerminalColour> describe_terminal();
+// The colour sequences for the terminal named by the TERM setting of `environment`, or the
+// built-in description when TERM names a terminal the database does not know and MSYSCON is
+// "mintty.exe". Absent without TERM or a usable description: then colour adds nothing to the
+// output.
+std::optional<TerminalColour> describe_terminal(const Environment& environment);
 
 }  // namespace harness

@@ -8,7 +8,8 @@ namespace harness {
 
 class TerseWriter final : public ReportWriter {
   public:
-    TerseWriter(Output& out, bool colour, std::size_t thread_count, bool show_output);
+    TerseWriter(Output& out, std::optional<TerminalColour> colour, std::size_t thread_count,
+                bool show_output);
 
     void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
     void test_running_long(const TestRecord& record) override;

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "failure/capture.hpp"
 #include "options/shuffle_seed.hpp"
 #include "options/time_thresholds.hpp"
 #include "run/body_runner.hpp"
-#include "run/capture.hpp"
 #include "run/result_queue.hpp"
 #include "run/selection.hpp"
 #include "run/shuffle.hpp"

@@ -1,4 +1,4 @@
-#include "run/capture.hpp"
+#include "failure/capture.hpp"
 
 #include <unistd.h>
 

@@ -1,14 +1,12 @@
-#include "options/process_environment.hpp"
+#include "platform/process_environment.hpp"
 
 #include <cstdlib>
-
-#include "harness/utf8.hpp"
 
 namespace harness {
 
 std::optional<std::string> ProcessEnvironment::get(std::string_view name) const {
     const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr || !is_valid_utf8(value)) {
+    if (value == nullptr) {
         return std::nullopt;
     }
     return std::string(value);
