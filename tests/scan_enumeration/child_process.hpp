@@ -25,8 +25,9 @@ struct CommandOutput {
 // executable file of that name.
 harness::Expected<std::string, harness::IoError> find_program(const std::string& program);
 
-// Runs `program` with `arguments` in `directory`, without a shell, with the suite's environment,
-// the null device as standard input and one pipe for each output stream. Both pipes are read side
+// Runs `program` (found as `find_program` finds it) with `arguments` in `directory`, without a
+// shell, with the suite's environment, the null device as standard input, one pipe for each output
+// stream and every signal at its default disposition. Both pipes are read side
 // by side until both have ended, so a child that fills one while the other is being waited on is
 // never stuck; then the child is waited for. Errors of starting, reading or waiting come back as
 // the I/O error; an exit code other than 0 is no error here.

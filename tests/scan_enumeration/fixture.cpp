@@ -13,7 +13,7 @@
 #include "harness/clock_error.hpp"
 #include "harness/lossy_text.hpp"
 #include "json/reader.hpp"
-#include "unique_fd.hpp"
+#include "process/unique_fd.hpp"
 
 namespace scan_enumeration {
 
@@ -51,7 +51,7 @@ Expected<Done, IoError> make_directories(const std::filesystem::path& directory)
 // Creates or empties the file and writes all of `contents`.
 Expected<Done, IoError> write_contents(const std::filesystem::path& path,
                                        std::string_view contents) {
-    UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    process::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file.valid()) {
         return unexpected(IoError::last_os_error());
     }

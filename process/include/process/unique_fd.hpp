@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace scan_enumeration {
+namespace process {
 
 class UniqueFd {
   public:
@@ -37,4 +37,4 @@ class UniqueFd {
     int fd_ = -1;
 };
 
-}  // namespace scan_enumeration
+}  // namespace process
