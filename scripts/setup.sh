@@ -8,6 +8,10 @@ packages=(
   libncurses-dev libtomlplusplus-dev libxml2-utils
   clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev
 )
+# Benchmark-only packages, installed with --bench.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(ripgrep)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
