@@ -69,15 +69,16 @@ ProcessResult run_git(const fs::path& root, const std::vector<std::string>& args
 }
 
 // The files git knows about below `root` (tracked, or untracked and not ignored), or nothing
-// when `root` is not inside a git work tree.
+// when `root` is not inside a git work tree. The listing is asked for first: only when it fails
+// does a second git run tell "not in a work tree" from a failure.
 std::optional<std::vector<std::string>> git_listing(const fs::path& root) {
-    const ProcessResult probe = run_git(root, {"rev-parse", "--is-inside-work-tree"});
-    if (*probe.exit_code != 0 || trimmed(probe.out) != "true") {
-        return std::nullopt;
-    }
     const ProcessResult list =
         run_git(root, {"ls-files", "-z", "--cached", "--others", "--exclude-standard"});
     if (*list.exit_code != 0) {
+        const ProcessResult probe = run_git(root, {"rev-parse", "--is-inside-work-tree"});
+        if (*probe.exit_code != 0 || trimmed(probe.out) != "true") {
+            return std::nullopt;
+        }
         throw GitError("git ls-files failed: " + trimmed(list.err));
     }
     std::vector<std::string> paths;
@@ -87,7 +88,7 @@ std::optional<std::vector<std::string>> git_listing(const fs::path& root) {
         if (end == std::string::npos) {
             end = list.out.size();
         }
-        paths.push_back(list.out.substr(start, end - start));
+        paths.emplace_back(list.out, start, end - start);
         start = end + 1;
     }
     return paths;

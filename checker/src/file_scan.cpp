@@ -20,6 +20,9 @@ namespace {
 // Files handed to a thread at a time: neighbours in sorted order share directories.
 constexpr std::size_t kBatchFiles = 64;
 
+// The first read of every file; larger files are measured and read on.
+constexpr std::size_t kFirstReadBytes = std::size_t{64} << 10;
+
 // Scanning needs little stack; asked for explicitly, so that a low stack limit does not shrink it.
 constexpr std::size_t kScanStackBytes = std::size_t{1} << 20;
 
@@ -65,48 +68,61 @@ FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
     if (!fd.valid()) {
         return names_no_file(errno) ? FileScan{} : failed(errno);
     }
+    // Most files fit the buffer and take one read: a short read of a regular file is its end.
+    // Only a file that fills the buffer or gives nothing is looked at more closely (an empty read
+    // may come from a FIFO put in place of a file), and a file larger than the limit is not read
+    // beyond what the binary check looks at.
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        return failed(errno);
+    const auto measure = [&] { return ::fstat(fd.get(), &status) == 0; };
+    if (buffer.size() < kFirstReadBytes) {
+        buffer.resize(kFirstReadBytes);
     }
-    if (!S_ISREG(status.st_mode)) {
-        return FileScan{};
-    }
-    // A file larger than the limit is read only as far as the binary check looks; any other is
-    // read whole in one call, with one byte of room to spare so that a file that grew since it
-    // was measured is read on, up to the limit.
-    const auto size = static_cast<std::size_t>(status.st_size);
-    const std::size_t limit = size > kMaxTextBytes ? kBinaryProbeBytes : kMaxTextBytes + 1;
-    if (buffer.size() < std::min(limit, size + 1)) {
-        buffer.resize(std::min(limit, size + 1));
-    }
+    std::size_t limit = kMaxTextBytes + 1;
     std::size_t length = 0;
     for (;;) {
-        if (length == buffer.size() && length < limit) {
-            buffer.resize(std::min(limit, 2 * buffer.size()));
+        if (length == buffer.size()) {
+            if (!measure()) {
+                return failed(errno);
+            }
+            if (!S_ISREG(status.st_mode)) {
+                return FileScan{};
+            }
+            if (static_cast<std::size_t>(status.st_size) > kMaxTextBytes) {
+                limit = length;
+            }
+            if (length >= limit) {
+                break;
+            }
+            buffer.resize(std::min(
+                limit, std::max(2 * buffer.size(), static_cast<std::size_t>(status.st_size) + 1)));
         }
         const std::size_t room = std::min(limit, buffer.size()) - length;
-        if (room == 0) {
-            break;
-        }
         const ssize_t count = ::read(fd.get(), buffer.data() + length, room);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return failed(errno);
+            // Only what is not a regular file refuses reads like these.
+            return errno == EISDIR || errno == EAGAIN ? FileScan{} : failed(errno);
         }
         length += static_cast<std::size_t>(count);
-        // A short read of a regular file that gave all it held when measured is its end.
-        if (count == 0 || (static_cast<std::size_t>(count) < room && length >= size)) {
+        if (static_cast<std::size_t>(count) < room || length >= limit) {
             break;
+        }
+    }
+    if (length == 0) {
+        if (!measure()) {
+            return failed(errno);
+        }
+        if (!S_ISREG(status.st_mode)) {
+            return FileScan{};
         }
     }
     FileScan result;
     const std::string_view text(buffer.data(), length);
     if (looks_binary(text)) {
         result.outcome = FileScan::Outcome::Binary;
-    } else if (length > kMaxTextBytes || size > kMaxTextBytes) {
+    } else if (length >= limit) {
         result.outcome = FileScan::Outcome::TooLarge;
     } else {
         result.outcome = FileScan::Outcome::Text;

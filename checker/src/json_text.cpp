@@ -12,10 +12,14 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 }  // namespace
 
 std::string json_string(std::string_view text) {
+    std::string out;
+    append_json_string(out, text);
+    return out;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
     static constexpr std::array<char, 16> kHex{'0', '1', '2', '3', '4', '5', '6', '7',
                                                '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-    std::string out;
-    out.reserve(text.size() + 2);
     out.push_back('"');
     std::size_t i = 0;
     while (i < text.size()) {
@@ -41,7 +45,6 @@ std::string json_string(std::string_view text) {
         }
     }
     out.push_back('"');
-    return out;
 }
 
 }  // namespace ferrule

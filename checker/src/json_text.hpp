@@ -10,4 +10,7 @@ namespace ferrule {
 // well-formed UTF-8 sequence is replaced by U+FFFD, so any byte string gives valid JSON.
 std::string json_string(std::string_view text);
 
+// Appends json_string(text) to `out`.
+void append_json_string(std::string& out, std::string_view text);
+
 }  // namespace ferrule

@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace ferrule {
+namespace {
+
+std::vector<Evidence> sorted(std::vector<Evidence> evidence) {
+    if (!std::is_sorted(evidence.begin(), evidence.end())) {
+        std::sort(evidence.begin(), evidence.end());
+    }
+    evidence.erase(std::unique(evidence.begin(), evidence.end()), evidence.end());
+    return evidence;
+}
+
+}  // namespace
 
 ReportBuilder::ReportBuilder(const Manifest& manifest) {
     for (const Requirement& requirement : manifest.requirements) {
@@ -22,7 +33,10 @@ void ReportBuilder::add_file(std::string_view path, const TagScan& scan) {
                                     ", which the manifest does not declare"});
             continue;
         }
-        found->second.evidence[tag.stage].insert(Evidence{std::string(path), tag.line});
+        std::vector<Evidence>& evidence = found->second.evidence[tag.stage];
+        if (evidence.empty() || evidence.back().line != tag.line || evidence.back().path != path) {
+            evidence.push_back(Evidence{std::string(path), tag.line});
+        }
     }
     for (const MalformedTag& bad : scan.malformed) {
         add_finding(Finding{finding_kind::kMalformedTag, std::string(path), bad.line,
@@ -49,12 +63,11 @@ Report ReportBuilder::finish() && {
                 requirement.stages.push_back(StageReport{stage, true, {}});
                 continue;
             }
-            requirement.stages.push_back(StageReport{
-                stage, true, std::vector<Evidence>(node.mapped().begin(), node.mapped().end())});
+            requirement.stages.push_back(
+                StageReport{stage, true, sorted(std::move(node.mapped()))});
         }
         for (auto& [stage, evidence] : stages.evidence) {
-            requirement.stages.push_back(
-                StageReport{stage, false, std::vector<Evidence>(evidence.begin(), evidence.end())});
+            requirement.stages.push_back(StageReport{stage, false, sorted(std::move(evidence))});
         }
         report.requirements.push_back(std::move(requirement));
     }

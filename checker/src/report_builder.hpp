@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +28,9 @@ class ReportBuilder {
   private:
     struct Stages {
         std::vector<std::string> required;
-        std::map<std::string, std::set<Evidence>> evidence;
+        // In the order added: sorted and freed of repeats by `finish`. Files come in path order
+        // and tags in line order, so it is usually sorted already.
+        std::map<std::string, std::vector<Evidence>, std::less<>> evidence;
         std::size_t line = 0;
     };
 

@@ -23,8 +23,11 @@ void append_stage(std::string& out, const StageReport& stage, bool last) {
     for (std::size_t i = 0; i < stage.evidence.size(); ++i) {
         const Evidence& evidence = stage.evidence[i];
         out += i == 0 ? "\n" : ",\n";
-        out += "            {\"path\": " + json_string(evidence.path) +
-               ", \"line\": " + std::to_string(evidence.line) + "}";
+        out += "            {\"path\": ";
+        append_json_string(out, evidence.path);
+        out += ", \"line\": ";
+        out += std::to_string(evidence.line);
+        out += "}";
     }
     out += stage.evidence.empty() ? "]\n" : "\n          ]\n";
     out += last ? "        }\n" : "        },\n";
@@ -49,10 +52,15 @@ std::string render_json_report(const Report& report) {
     for (std::size_t f = 0; f < report.findings.size(); ++f) {
         const Finding& finding = report.findings[f];
         out += f == 0 ? "\n" : ",\n";
-        out += "    {\"kind\": " + json_string(finding.kind) +
-               ", \"path\": " + json_string(finding.path) +
-               ", \"line\": " + std::to_string(finding.line) +
-               ", \"message\": " + json_string(finding.message) + "}";
+        out += "    {\"kind\": ";
+        append_json_string(out, finding.kind);
+        out += ", \"path\": ";
+        append_json_string(out, finding.path);
+        out += ", \"line\": ";
+        out += std::to_string(finding.line);
+        out += ", \"message\": ";
+        append_json_string(out, finding.message);
+        out += "}";
     }
     out += report.findings.empty() ? "],\n" : "\n  ],\n";
     out += "  \"files_scanned\": " + std::to_string(report.files_scanned) + "\n}\n";

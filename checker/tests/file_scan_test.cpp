@@ -52,6 +52,21 @@ TEST(ScanFile, ReadsRegularFilesOnlyAndNeverBlocks) {
     EXPECT_EQ(text.tags.tags[0], (Tag{"impl", "REQ-A", 2}));
 }
 
+TEST(ScanFile, ReadsFilesLongerThanOneReadWhole) {
+    const testing::ScratchTree tree;
+    // The tag (13 bytes) sits on the last line: sizes one byte below, at and above the first read
+    // (64 KiB), and well past it.
+    for (const std::size_t lines : {65523u, 65524u, 65525u, 300000u}) {
+        tree.write("long.c", std::string(lines - 1, '\n') + "[impl->REQ-A]");
+        const UniqueFd root = open_root(tree);
+        std::vector<char> buffer;
+        const FileScan scan = scan_file(root.get(), "long.c", buffer);
+        ASSERT_EQ(scan.outcome, Outcome::Text) << lines;
+        ASSERT_EQ(scan.tags.tags.size(), 1u) << lines;
+        EXPECT_EQ(scan.tags.tags[0].line, lines);
+    }
+}
+
 TEST(ScanFiles, GivesResultsInTheOrderOfThePathsWhateverTheThreads) {
     const testing::ScratchTree tree;
     std::vector<std::string> paths;
