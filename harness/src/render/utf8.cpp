@@ -1,5 +1,7 @@
 #include "harness/utf8.hpp"
 
+#include "utf8_blocks.hpp"
+
 namespace harness {
 
 Utf8Step decode_utf8(std::string_view bytes) {
@@ -62,18 +64,9 @@ void append_utf8(std::string& out, char32_t scalar) {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
-    while (!bytes.empty()) {
-        if (static_cast<unsigned char>(bytes.front()) < 0x80) {
-            bytes.remove_prefix(1);
-            continue;
-        }
-        const Utf8Step step = decode_utf8(bytes);
-        if (!step.well_formed) {
-            return false;
-        }
-        bytes.remove_prefix(step.length);
-    }
-    return true;
+    utf8_blocks::BlockWalk walk(bytes);
+    utf8_blocks::Classifier classifier;
+    return !utf8_blocks::skip_kept(walk, classifier);
 }
 
 }  // namespace harness
