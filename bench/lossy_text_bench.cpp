@@ -1,7 +1,8 @@
 // Lossy UTF-8 decoding against copying the same bytes with memcpy, side by side: valid ASCII text,
 // valid multilingual text and uniformly random bytes, each at a size that stays in the processor's
 // caches and at one that copying reads from and writes to the shared cache and memory.
-// Prints each speed and the ratio of ours to memcpy's (1.0 is as fast as memcpy).
+// Prints each speed and the ratio of ours to memcpy's (1.0 is as fast as memcpy). Both run on
+// one thread and are timed by its processor time, which a busy machine disturbs least.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -70,7 +71,7 @@ std::string random_bytes(std::size_t size, std::mt19937_64& random) {
 // enough that some timings run without being interrupted on a busy machine.
 template <typename Call>
 int calls_per_timing(Call call) {
-    const double once = bench::seconds_of(call);
+    const double once = bench::seconds_of<bench::ThreadCpuClock>(call);
     return static_cast<int>(std::clamp(0.5e-3 / once, 1.0, 1e6));
 }
 
@@ -88,7 +89,7 @@ void compare(const char* kind, const std::string& input, int rounds) {
     };
     const int ours_calls = calls_per_timing(ours);
     const int peer_calls = calls_per_timing(peer);
-    const bench::BestTimes best = bench::best_of_interleaved(
+    const bench::BestTimes best = bench::best_of_interleaved<bench::ThreadCpuClock>(
         rounds,
         [&] {
             for (int i = 0; i < ours_calls; ++i) {
