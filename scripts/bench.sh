@@ -18,5 +18,6 @@ program lossy_text_bench
 program json_reader_bench
 program json_writer_bench
 program harness_overhead_bench
+program harness_cost_bench
 cmake --build --preset bench --target ferrule >/dev/null
 FERRULE="$PWD/build/bench/checker/ferrule" bash bench/checker_vs_ripgrep.sh
