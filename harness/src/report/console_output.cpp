@@ -7,20 +7,19 @@
 
 namespace harness {
 
-void ConsoleOutput::write_coloured(std::string_view text, Colour colour) {
+std::string ConsoleOutput::coloured(std::string_view text, Colour colour) const {
     const std::string* start =
         terminal_ ? &terminal_->foreground[static_cast<int>(colour)] : nullptr;
     if (start == nullptr || start->empty()) {
-        out_.write(text);
-        return;
+        return std::string(text);
     }
     std::string piece = *start;
     piece += text;
     piece += terminal_->reset;
-    out_.write(piece);
+    return piece;
 }
 
-void ConsoleOutput::write_test_name(const TestRecord& record) {
+std::string ConsoleOutput::test_name_text(const TestRecord& record) {
     std::string_view label;
     if (!record.ignore) {
         if (record.expected_failure.mode != ExpectedFailure::Mode::no) {
@@ -38,7 +37,7 @@ void ConsoleOutput::write_test_name(const TestRecord& record) {
         text += label;
     }
     text += " ... ";
-    out_.write(text);
+    return text;
 }
 
 void ConsoleOutput::write_results_block(const std::vector<TalliedTest>& tests,
@@ -81,18 +80,13 @@ void ConsoleOutput::write_results_block(const std::vector<TalliedTest>& tests,
 }
 
 void ConsoleOutput::write_summary(const RunTally& tally) {
-    out_.write("\ntest result: ");
-    if (tally.failed == 0) {
-        write_coloured("ok", Colour::green);
-    } else {
-        write_coloured("FAILED", Colour::red);
-    }
-    std::string text = ". " + std::to_string(tally.passed) + " passed; " +
-                       std::to_string(tally.failed) + " failed; " + std::to_string(tally.ignored) +
-                       " ignored; " + std::to_string(tally.measured) + " measured; " +
-                       std::to_string(tally.filtered_out) + " filtered out; finished in " +
-                       seconds_text(tally.exec_time, 2) + "s\n\n";
-    out_.write(text);
+    std::string line = "\ntest result: ";
+    line += tally.failed == 0 ? coloured("ok", Colour::green) : coloured("FAILED", Colour::red);
+    line += ". " + std::to_string(tally.passed) + " passed; " + std::to_string(tally.failed) +
+            " failed; " + std::to_string(tally.ignored) + " ignored; " +
+            std::to_string(tally.measured) + " measured; " + std::to_string(tally.filtered_out) +
+            " filtered out; finished in " + seconds_text(tally.exec_time, 2) + "s\n\n";
+    out_.write(line);
 }
 
 void ConsoleOutput::write_running_long(const TestRecord& record) {

@@ -20,11 +20,16 @@ class ConsoleOutput {
         : out_(out), terminal_(std::move(colour)) {}
 
     void write(std::string_view text) { out_.write(text); }
-    void write_coloured(std::string_view text, Colour colour);
+    void write_coloured(std::string_view text, Colour colour) {
+        out_.write(coloured(text, colour));
+    }
     bool colour_on() const { return terminal_.has_value(); }
+    // The text in the colour, when the report is coloured.
+    std::string coloured(std::string_view text, Colour colour) const;
 
     // "test NAME ... " or "test NAME - LABEL ... ".
-    void write_test_name(const TestRecord& record);
+    void write_test_name(const TestRecord& record) { out_.write(test_name_text(record)); }
+    static std::string test_name_text(const TestRecord& record);
     // "\nTITLE:\n", the captured outputs of the list's tests, "\nTITLE:\n" and the sorted names.
     void write_results_block(const std::vector<TalliedTest>& tests, std::string_view title);
     // "\ntest result: ok. ... finished in 1.23s\n\n".

@@ -26,53 +26,56 @@ void PrettyWriter::test_running_long(const TestRecord& record) {
     console_.write_running_long(record);
 }
 
+// The line is written at once, so that it reaches the console whole and with one write.
 void PrettyWriter::test_finished(const FinishedTest& result, const RunTally&) {
+    std::string line;
     if (concurrent_) {
-        console_.write_test_name(*result.record);
+        line = ConsoleOutput::test_name_text(*result.record);
     }
     switch (result.outcome.kind) {
         case TestOutcome::Kind::Passed:
-            console_.write_coloured("ok", Colour::green);
+            line += console_.coloured("ok", Colour::green);
             break;
         case TestOutcome::Kind::Failed:
         case TestOutcome::Kind::FailedWithMessage:
-            console_.write_coloured("FAILED", Colour::red);
+            line += console_.coloured("FAILED", Colour::red);
             break;
         case TestOutcome::Kind::Ignored:
             if (result.record->ignore_message) {
                 std::string word = "ignored, ";
                 word += *result.record->ignore_message;
-                console_.write_coloured(word, Colour::yellow);
+                line += console_.coloured(word, Colour::yellow);
             } else {
-                console_.write_coloured("ignored", Colour::yellow);
+                line += console_.coloured("ignored", Colour::yellow);
             }
             break;
         case TestOutcome::Kind::Measured:
-            console_.write_coloured("bench", Colour::cyan);
-            console_.write(": " + bench_summary_text(result.outcome.bench));
+            line += console_.coloured("bench", Colour::cyan);
+            line += ": " + bench_summary_text(result.outcome.bench);
             break;
         case TestOutcome::Kind::TimeLimitExceeded:
-            console_.write_coloured("FAILED (time limit exceeded)", Colour::red);
+            line += console_.coloured("FAILED (time limit exceeded)", Colour::red);
             break;
     }
-    write_exec_time(result);
-    console_.write("\n");
+    line += exec_time_text(result);
+    line += '\n';
+    console_.write(line);
 }
 
-void PrettyWriter::write_exec_time(const FinishedTest& result) {
+std::string PrettyWriter::exec_time_text(const FinishedTest& result) const {
     if (!time_options_ || !result.exec_time) {
-        return;
+        return {};
     }
     std::string text = " <" + seconds_text(*result.exec_time, 3) + "s>";
     TimeLevel level =
         time_level(*result.exec_time, threshold_for(result.record->kind, *time_options_));
     if (console_.colour_on() && level == TimeLevel::critical) {
-        console_.write_coloured(text, Colour::red);
-    } else if (level == TimeLevel::warn || level == TimeLevel::critical) {
-        console_.write_coloured(text, Colour::yellow);
-    } else {
-        console_.write(text);
+        return console_.coloured(text, Colour::red);
     }
+    if (level == TimeLevel::warn || level == TimeLevel::critical) {
+        return console_.coloured(text, Colour::yellow);
+    }
+    return text;
 }
 
 bool PrettyWriter::run_finished(const RunTally& tally) {

@@ -19,7 +19,8 @@ class PrettyWriter final : public ReportWriter {
     bool run_finished(const RunTally& tally) override;
 
   private:
-    void write_exec_time(const FinishedTest& result);
+    // " <1.234s>", coloured by its level, when times are reported.
+    std::string exec_time_text(const FinishedTest& result) const;
 
     ConsoleOutput console_;
     bool concurrent_;

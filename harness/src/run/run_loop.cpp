@@ -138,11 +138,11 @@ bool TestRun::report(FinishedTest&& result) {
 void TestRun::run_sequential(const std::vector<PendingTest>& tests) {
     for (const PendingTest& test : tests) {
         writer_.test_started(*test.record);
-        std::optional<TestThread> thread = launch(test);
-        FinishedTest result = state_->results.pop();
-        if (thread) {
+        // The thread has handed its result over when it ends: one wait instead of two.
+        if (std::optional<TestThread> thread = launch(test)) {
             thread->join();
         }
+        FinishedTest result = state_->results.pop();
         if (report(std::move(result))) {
             return;
         }

@@ -17,6 +17,7 @@ bool matches(const std::vector<std::string>& filters, std::string_view name, boo
 std::vector<TestRecord> select_tests(const RunConfig& config,
                                      std::span<const TestRecord> registry) {
     std::vector<TestRecord> selection;
+    selection.reserve(registry.size());
     for (const TestRecord& record : registry) {
         if (!config.filters.empty() && !matches(config.filters, record.name, config.filter_exact)) {
             continue;
