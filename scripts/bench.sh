@@ -21,3 +21,4 @@ program harness_overhead_bench
 program harness_cost_bench
 cmake --build --preset bench --target ferrule >/dev/null
 FERRULE="$PWD/build/bench/checker/ferrule" bash bench/checker_vs_ripgrep.sh
+bash bench/json_peers.sh

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need, when any is missing. Arguments name
+# further packages to install the same way (the benchmarks' peers).
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libtomlplusplus-dev libxml2-utils
   clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev
+  "$@"
 )
 # Benchmark-only packages, installed with --bench.
 if [ "${1:-}" = "--bench" ]; then

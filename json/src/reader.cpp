@@ -1,14 +1,21 @@
-// A single-pass recursive-descent reader. It never reads past the end of the input, recurses at
-// most `max_depth` levels, and copies text in runs rather than byte by byte.
+// A single-pass recursive-descent reader that builds the tree straight into its arena. It never
+// reads past the end of the input and recurses at most `max_depth` levels. json/README.md says
+// what makes each part fast.
 #include "json/reader.hpp"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "harness/utf8.hpp"
+#include "number_literal.hpp"
+#include "tree.hpp"
 
 namespace json {
 
@@ -40,57 +47,45 @@ constexpr std::array<bool, 256> plain_text_bytes = [] {
     return plain;
 }();
 
-// Whether the magnitude of a well-formed number literal is at least 1, from its digits and
-// exponent alone. Only used for literals whose value does not fit a double, whose decimal
-// exponent is then beyond ±300, so a rough, saturating count is exact enough.
-bool magnitude_at_least_one(const char* at, const char* end) {
-    constexpr std::int64_t saturation = std::int64_t{1} << 40;
-    if (*at == '-') {
-        ++at;
-    }
-    std::int64_t position = 0;
-    if (*at == '0') {
-        ++at;
-        if (at != end && *at == '.') {
-            ++at;
-            while (at != end && *at == '0') {
-                --position;
-                ++at;
-            }
-        }
-    } else {
-        while (at != end && is_digit(*at)) {
-            ++position;
-            ++at;
-        }
-    }
-    at = std::find_if(at, end, [](char c) { return c == 'e' || c == 'E'; });
-    std::int64_t exponent = 0;
-    if (at != end) {
-        ++at;
-        const bool negative = *at == '-';
-        if (*at == '-' || *at == '+') {
-            ++at;
-        }
-        for (; at != end; ++at) {
-            exponent = std::min(exponent * 10 + (*at - '0'), saturation);
-        }
-        exponent = negative ? -exponent : exponent;
-    }
-    return position + exponent > 0;
+// The high bit of each byte of `word` that is not a plain text byte is set; bytes after the first
+// such byte may be marked too, so only the lowest mark is exact.
+std::uint64_t marks_of_special_bytes(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const std::uint64_t quote = word ^ (ones * '"');
+    const std::uint64_t backslash = word ^ (ones * '\\');
+    return (((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | (word - ones * 0x20) |
+            word) &
+           highs;
+}
+
+// Up to 19 digits always fit in 64 bits.
+constexpr std::ptrdiff_t max_short_digits = 19;
+
+bool is_continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Chunks of about an eighth of the document, so that the unused end of the last chunk stays small
+// next to the tree, and small enough for the allocator to serve from memory it has already used.
+std::size_t chunk_size_for(std::size_t document_size) {
+    return std::clamp<std::size_t>(document_size / 8, 1024, 64 * 1024);
 }
 
 class Reader {
   public:
     explicit Reader(std::string_view document)
-        : begin_(document.data()), at_(begin_), end_(begin_ + document.size()) {}
+        : begin_(document.data()),
+          at_(begin_),
+          end_(begin_ + document.size()),
+          document_(std::make_unique<Document>(chunk_size_for(document.size()))) {}
 
     harness::Expected<Value, ParseError> read_document() {
-        Value value;
-        if (read_value(value, 0)) {
+        if (read_value(0)) {
             skip_white_space();
             if (at_ == end_) {
-                return value;
+                document_->root = std::move(values_.back());
+                return Tree::owner(std::move(document_));
             }
             fail_at(ErrorCode::TrailingCharacters, at_);
         }
@@ -129,33 +124,35 @@ class Reader {
         }
     }
 
-    // `depth` counts the lists and objects around the value.
-    bool read_value(Value& out, unsigned depth) {
+    // Reads one value and pushes it on the value stack. `depth` counts the lists and objects
+    // around the value.
+    bool read_value(unsigned depth) {
         skip_white_space();
         if (at_ == end_) {
             return fail_at_end(ErrorCode::EndInValue);
         }
         switch (*at_) {
             case 'n':
+                values_.emplace_back();
                 return read_word("null");
             case 't':
-                out = Value(true);
+                values_.emplace_back(true);
                 return read_word("true");
             case 'f':
-                out = Value(false);
+                values_.emplace_back(false);
                 return read_word("false");
             case '"': {
-                std::string text;
+                std::string_view text;
                 if (!read_text(text)) {
                     return false;
                 }
-                out = Value(std::move(text));
+                values_.push_back(Tree::text(text.data(), text.size()));
                 return true;
             }
             case '[':
-                return read_list(out, depth);
+                return read_list(depth);
             case '{':
-                return read_object(out, depth);
+                return read_object(depth);
             case '-':
             case '0':
             case '1':
@@ -167,7 +164,7 @@ class Reader {
             case '7':
             case '8':
             case '9':
-                return read_number(out);
+                return read_number();
             default:
                 return fail_at(ErrorCode::NotAValue, at_);
         }
@@ -186,19 +183,21 @@ class Reader {
         return true;
     }
 
-    bool read_list(Value& out, unsigned depth) {
+    // The elements gather on the value stack above `mark`; once the list is closed they move to
+    // an array of their exact count in the arena.
+    bool read_list(unsigned depth) {
         if (depth == max_depth) {
             return fail_at(ErrorCode::TooDeep, at_);
         }
         ++at_;
-        List elements;
+        const std::size_t mark = values_.size();
         skip_white_space();
         if (at_ == end_) {
             return fail_at_end(ErrorCode::EndInList);
         }
         if (*at_ != ']') {
             for (;;) {
-                if (!read_value(elements.emplace_back(), depth + 1)) {
+                if (!read_value(depth + 1)) {
                     return false;
                 }
                 skip_white_space();
@@ -222,16 +221,24 @@ class Reader {
             }
         }
         ++at_;
-        out = Value(std::move(elements));
+        const std::size_t count = values_.size() - mark;
+        Value* elements = document_->arena.allocate_nodes<Value>(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            new (elements + i) Value(std::move(values_[mark + i]));
+        }
+        values_.resize(mark);
+        values_.push_back(Tree::list(elements, count));
         return true;
     }
 
-    bool read_object(Value& out, unsigned depth) {
+    // The members gather on the member stack above `mark`; once the object is closed they are
+    // put in key order there and move to an array of their exact count in the arena.
+    bool read_object(unsigned depth) {
         if (depth == max_depth) {
             return fail_at(ErrorCode::TooDeep, at_);
         }
         ++at_;
-        std::vector<Member> members;
+        const std::size_t mark = members_.size();
         skip_white_space();
         if (at_ == end_) {
             return fail_at_end(ErrorCode::EndInObject);
@@ -241,8 +248,8 @@ class Reader {
                 if (*at_ != '"') {
                     return fail_at(ErrorCode::KeyNotText, at_);
                 }
-                Member& member = members.emplace_back();
-                if (!read_text(member.key)) {
+                std::string_view key;
+                if (!read_text(key)) {
                     return false;
                 }
                 skip_white_space();
@@ -253,9 +260,11 @@ class Reader {
                     return fail_at(ErrorCode::MissingColon, at_);
                 }
                 ++at_;
-                if (!read_value(member.value, depth + 1)) {
+                if (!read_value(depth + 1)) {
                     return false;
                 }
+                members_.push_back(Member{key, std::move(values_.back())});
+                values_.pop_back();
                 skip_white_space();
                 if (at_ == end_) {
                     return fail_at_end(ErrorCode::EndInObject);
@@ -277,30 +286,81 @@ class Reader {
             }
         }
         ++at_;
-        out = Value(Object(std::move(members)));
+        const std::size_t count = order_members(members_.data() + mark, members_.size() - mark);
+        Member* members = document_->arena.allocate_nodes<Member>(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            new (members + i) Member(std::move(members_[mark + i]));
+        }
+        members_.resize(mark);
+        values_.push_back(Tree::object(members, count));
         return true;
     }
 
-    // A text from its opening quote on, decoded into `out`.
-    bool read_text(std::string& out) {
-        ++at_;
-        const char* run = at_;
-        for (;;) {
-            while (at_ != end_ && plain_text_bytes[static_cast<unsigned char>(*at_)]) {
-                ++at_;
+    // Moves past plain text bytes, eight at a time while eight are left.
+    void skip_plain_text() {
+        while (end_ - at_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at_, sizeof word);
+            if (const std::uint64_t marks = marks_of_special_bytes(word); marks != 0) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    at_ += std::countr_zero(marks) / 8;
+                }
+                break;
             }
+            at_ += 8;
+        }
+        while (at_ != end_ && plain_text_bytes[static_cast<unsigned char>(*at_)]) {
+            ++at_;
+        }
+    }
+
+    // A text from its opening quote on, decoded into the arena. A text without escapes is
+    // copied once, as a whole; one with escapes is decoded into a scratch buffer first.
+    bool read_text(std::string_view& out) {
+        ++at_;
+        const char* const start = at_;
+        for (;;) {
+            skip_plain_text();
             if (at_ == end_) {
                 return fail_at_end(ErrorCode::EndInString);
             }
             const auto byte = static_cast<unsigned char>(*at_);
             if (byte == '"') {
-                out.append(run, at_);
+                out = keep_text(start, at_);
                 ++at_;
                 return true;
             }
             if (byte == '\\') {
-                out.append(run, at_);
-                if (!read_escape(out)) {
+                scratch_.assign(start, at_);
+                return read_escaped_text(out);
+            }
+            if (byte < 0x20) {
+                return fail_at(ErrorCode::ControlCharacter, at_);
+            }
+            if (!skip_utf8_sequence()) {
+                return false;
+            }
+        }
+    }
+
+    // The rest of a text from its first escape on, with the bytes before it in the scratch buffer.
+    bool read_escaped_text(std::string_view& out) {
+        const char* run = at_;
+        for (;;) {
+            skip_plain_text();
+            if (at_ == end_) {
+                return fail_at_end(ErrorCode::EndInString);
+            }
+            const auto byte = static_cast<unsigned char>(*at_);
+            if (byte == '"') {
+                scratch_.append(run, at_);
+                out = keep_text(scratch_.data(), scratch_.data() + scratch_.size());
+                ++at_;
+                return true;
+            }
+            if (byte == '\\') {
+                scratch_.append(run, at_);
+                if (!read_escape(scratch_)) {
                     return false;
                 }
                 run = at_;
@@ -312,9 +372,35 @@ class Reader {
         }
     }
 
-    // A sequence beginning with a byte above 0x7F, which must be well-formed UTF-8. The error
-    // lies at the byte that breaks the sequence: the lead byte itself when it can begin none.
+    std::string_view keep_text(const char* first, const char* last) {
+        const auto length = static_cast<std::size_t>(last - first);
+        char* kept = document_->arena.allocate_text(length);
+        std::memcpy(kept, first, length);
+        return {kept, length};
+    }
+
+    // A sequence beginning with a byte above 0x7F, which must be well-formed UTF-8. Well-formed
+    // sequences of two bytes, and of three whose second byte may be any continuation byte, pass
+    // inline; everything else goes through the full
+    // decoder, which also places the error.
     bool skip_utf8_sequence() {
+        const auto lead = static_cast<unsigned char>(*at_);
+        const std::ptrdiff_t left = end_ - at_;
+        if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && is_continuation(at_[1])) {
+            at_ += 2;
+            return true;
+        }
+        const bool any_second = (lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF;
+        if (any_second && left >= 3 && is_continuation(at_[1]) && is_continuation(at_[2])) {
+            at_ += 3;
+            return true;
+        }
+        return skip_checked_utf8_sequence();
+    }
+
+    // The error lies at the byte that breaks the sequence: the lead byte itself when it can
+    // begin none.
+    bool skip_checked_utf8_sequence() {
         const harness::Utf8Step step =
             harness::decode_utf8(std::string_view(at_, static_cast<std::size_t>(end_ - at_)));
         if (step.well_formed) {
@@ -431,8 +517,9 @@ class Reader {
     }
 
     // An integer literal is held as an unsigned or (when negative) signed 64-bit integer when
-    // it fits; everything else, "-0" included, as the correctly rounded double.
-    bool read_number(Value& out) {
+    // it fits; everything else, "-0" included, as the correctly rounded double. While checking
+    // the literal, the reader gathers its digits for the exact conversion of short literals.
+    bool read_number() {
         const char* start = at_;
         const bool negative = *at_ == '-';
         if (negative) {
@@ -441,6 +528,7 @@ class Reader {
                 return fail_at_end(ErrorCode::BadNumber);
             }
         }
+        const char* const integer_digits = at_;
         std::uint64_t magnitude = 0;
         bool fits = true;
         if (*at_ == '0') {
@@ -458,48 +546,81 @@ class Reader {
         } else {
             return fail_at(ErrorCode::BadNumber, at_);
         }
+        // All digits, up to 19 of them, as one integer, and the power of ten that scales it.
+        std::uint64_t digits = magnitude;
+        std::int64_t exponent = 0;
+        bool short_literal = at_ - integer_digits <= max_short_digits;
         bool integral = true;
         if (at_ != end_ && *at_ == '.') {
             integral = false;
             ++at_;
+            const char* const fraction = at_;
             if (!read_digits()) {
                 return false;
+            }
+            short_literal = short_literal && at_ - integer_digits <= max_short_digits + 1;
+            if (short_literal) {
+                for (const char* d = fraction; d != at_; ++d) {
+                    digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
+                }
+                exponent = fraction - at_;
             }
         }
         if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
             integral = false;
             ++at_;
+            const bool negative_exponent = at_ != end_ && *at_ == '-';
             if (at_ != end_ && (*at_ == '+' || *at_ == '-')) {
                 ++at_;
             }
+            const char* const exponent_digits = at_;
             if (!read_digits()) {
                 return false;
+            }
+            short_literal = short_literal && at_ - exponent_digits <= 4;
+            if (short_literal) {
+                std::int64_t scale = 0;
+                for (const char* d = exponent_digits; d != at_; ++d) {
+                    scale = scale * 10 + (*d - '0');
+                }
+                exponent += negative_exponent ? -scale : scale;
             }
         }
         if (integral && fits) {
             if (!negative) {
-                out = Value(Number::unsigned_integer(magnitude));
+                values_.push_back(Tree::unsigned_integer(magnitude));
                 return true;
             }
             if (magnitude != 0 && magnitude <= std::uint64_t{1} << 63) {
-                out = Value(Number::signed_integer(static_cast<std::int64_t>(0 - magnitude)));
+                values_.push_back(Tree::signed_integer(static_cast<std::int64_t>(0 - magnitude)));
                 return true;
             }
         }
-        double value = 0;
-        if (std::from_chars(start, at_, value).ec == std::errc::result_out_of_range) {
-            if (magnitude_at_least_one(start, at_)) {
+        std::optional<double> value;
+        if (short_literal) {
+            value = exact_double(digits, exponent);
+        }
+        if (value) {
+            *value = negative ? -*value : *value;
+        } else {
+            value = to_double(std::string_view(start, static_cast<std::size_t>(at_ - start)));
+            if (!value) {
                 return fail_at(ErrorCode::NumberOutOfRange, at_ - 1);
             }
-            value = negative ? -0.0 : 0.0;
         }
-        out = Value(Number::floating(value));
+        values_.push_back(Tree::floating(*value));
         return true;
     }
 
     const char* const begin_;
     const char* at_;
     const char* const end_;
+    std::unique_ptr<Document> document_;
+    // The values of the open lists, and the members of the open objects, innermost last.
+    std::vector<Value> values_;
+    std::vector<Member> members_;
+    // The decoded bytes of a text with escapes.
+    std::string scratch_;
     ErrorCode error_code_ = ErrorCode::EndInValue;
     std::size_t error_offset_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "json/value.hpp"
 
 #include <algorithm>
+#include <cstring>
+
+#include "tree.hpp"
 
 namespace json {
 
@@ -9,37 +12,39 @@ namespace {
 // The value every failed lookup yields; it belongs to no document.
 const Value null_value;
 
-bool key_less(const Member& a, const Member& b) {
-    return a.key < b.key;
-}
+// Chunks for values made by hand, which are small.
+constexpr std::size_t hand_made_chunk_size = 1024;
 
 }  // namespace
 
-Object::Object() = default;
-Object::Object(const Object&) = default;
-Object::Object(Object&&) noexcept = default;
-Object& Object::operator=(const Object&) = default;
-Object& Object::operator=(Object&&) noexcept = default;
-Object::~Object() = default;
-
-Object::Object(std::vector<Member> members) : members_(std::move(members)) {
+std::size_t order_members(Member* members, std::size_t count) {
+    const auto key_less = [](const Member& a, const Member& b) { return a.key < b.key; };
+    Member* const end = members + count;
     const auto out_of_order = [](const Member& a, const Member& b) { return !(a.key < b.key); };
-    if (std::adjacent_find(members_.begin(), members_.end(), out_of_order) == members_.end()) {
-        return;
+    if (std::adjacent_find(members, end, out_of_order) == end) {
+        return count;
     }
     // Objects are mostly small: an insertion sort is stable and needs no buffer.
-    if (members_.size() <= 16) {
-        for (auto at = std::next(members_.begin()); at < members_.end(); ++at) {
-            auto into = std::upper_bound(members_.begin(), at, *at, key_less);
-            std::rotate(into, at, std::next(at));
+    if (count <= 16) {
+        for (Member* at = members + 1; at < end; ++at) {
+            if (!key_less(*at, at[-1])) {
+                continue;
+            }
+            Member moving = std::move(*at);
+            Member* into = at;
+            do {
+                *into = std::move(into[-1]);
+                --into;
+            } while (into > members && key_less(moving, into[-1]));
+            *into = std::move(moving);
         }
     } else {
-        std::stable_sort(members_.begin(), members_.end(), key_less);
+        std::stable_sort(members, end, key_less);
     }
     // Of a run of equal keys keep the last member, which the stable sort left at the run's end.
-    auto kept = members_.begin();
-    for (auto at = members_.begin(); at != members_.end(); ++at) {
-        if (std::next(at) != members_.end() && std::next(at)->key == at->key) {
+    Member* kept = members;
+    for (Member* at = members; at != end; ++at) {
+        if (at + 1 != end && at[1].key == at->key) {
             continue;
         }
         if (kept != at) {
@@ -47,7 +52,126 @@ Object::Object(std::vector<Member> members) : members_(std::move(members)) {
         }
         ++kept;
     }
-    members_.erase(kept, members_.end());
+    return static_cast<std::size_t>(kept - members);
+}
+
+Value Tree::copy(Arena& arena, const Value& original) {
+    const Value& value = original.contents();
+    switch (value.tag()) {
+        case Value::Tag::Text: {
+            char* bytes = arena.allocate_text(value.size());
+            std::memcpy(bytes, value.payload_.text, value.size());
+            return text(bytes, value.size());
+        }
+        case Value::Tag::List: {
+            Value* elements = arena.allocate_nodes<Value>(value.size());
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                new (elements + i) Value(copy(arena, value.payload_.elements[i]));
+            }
+            return list(elements, value.size());
+        }
+        case Value::Tag::Object: {
+            Member* members = arena.allocate_nodes<Member>(value.size());
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const Member& member = value.payload_.members[i];
+                char* key = arena.allocate_text(member.key.size());
+                std::memcpy(key, member.key.data(), member.key.size());
+                new (members + i)
+                    Member{std::string_view(key, member.key.size()), copy(arena, member.value)};
+            }
+            return object(members, value.size());
+        }
+        default:
+            return Value(value.tag(), value.payload_);
+    }
+}
+
+Value Tree::owning_copy(const Value& original) {
+    const Value& value = original.contents();
+    const Value::Tag tag = value.tag();
+    if (tag != Value::Tag::Text && tag != Value::Tag::List && tag != Value::Tag::Object) {
+        return Value(tag, value.payload_);
+    }
+    auto document = std::make_unique<Document>(hand_made_chunk_size);
+    document->root = copy(document->arena, value);
+    return owner(std::move(document));
+}
+
+Value::Value(Number number) {
+    std::visit(
+        [this](auto held) {
+            using Held = decltype(held);
+            if constexpr (std::is_same_v<Held, std::uint64_t>) {
+                *this = Tree::unsigned_integer(held);
+            } else if constexpr (std::is_same_v<Held, std::int64_t>) {
+                *this = Tree::signed_integer(held);
+            } else {
+                *this = Tree::floating(held);
+            }
+        },
+        number.held());
+}
+
+Value::Value(std::string_view text)
+    : Value(Tree::owning_copy(Tree::text(text.data(), text.size()))) {}
+
+Value::Value(std::span<const Value> elements)
+    : Value(Tree::owning_copy(Tree::list(elements.data(), elements.size()))) {}
+
+Value::Value(std::vector<Member> members) {
+    const std::size_t count = order_members(members.data(), members.size());
+    *this = Tree::owning_copy(Tree::object(members.data(), count));
+}
+
+Value::Value(const Value& other) : Value(Tree::owning_copy(other)) {}
+
+Value& Value::operator=(const Value& other) {
+    if (this != &other) {
+        *this = Tree::owning_copy(other);
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this != &other) {
+        if (tag() == Tag::Owner) {
+            release();
+        }
+        payload_ = other.payload_;
+        word_ = other.word_;
+        other.word_ = 0;
+    }
+    return *this;
+}
+
+void Value::release() {
+    delete payload_.document;
+}
+
+const Value& Value::contents() const {
+    return tag() == Tag::Owner ? payload_.document->root : *this;
+}
+
+Value::Kind Value::kind() const {
+    switch (contents().tag()) {
+        case Tag::Null:
+        case Tag::Owner:
+            return Kind::Null;
+        case Tag::False:
+        case Tag::True:
+            return Kind::Bool;
+        case Tag::Unsigned:
+        case Tag::Signed:
+        case Tag::Floating:
+            return Kind::Number;
+        case Tag::Text:
+            return Kind::Text;
+        case Tag::List:
+            return Kind::List;
+        case Tag::Object:
+            return Kind::Object;
+    }
+    return Kind::Null;
 }
 
 const Value* Object::find(std::string_view key) const {
@@ -57,12 +181,8 @@ const Value* Object::find(std::string_view key) const {
     return at != members_.end() && at->key == key ? &at->value : nullptr;
 }
 
-std::span<const Member> Object::members() const {
-    return members_;
-}
-
 const Value& Value::operator[](std::string_view key) const {
-    if (const auto* object = std::get_if<Object>(&data_)) {
+    if (const auto object = as_object()) {
         if (const Value* found = object->find(key)) {
             return *found;
         }
@@ -71,42 +191,60 @@ const Value& Value::operator[](std::string_view key) const {
 }
 
 const Value& Value::operator[](std::size_t index) const {
-    if (const auto* list = std::get_if<List>(&data_); list != nullptr && index < list->size()) {
-        return (*list)[index];
+    const Value& value = contents();
+    if (value.tag() == Tag::List && index < value.size()) {
+        return value.payload_.elements[index];
     }
     return null_value;
 }
 
 std::optional<bool> Value::as_bool() const {
-    if (const auto* flag = std::get_if<bool>(&data_)) {
-        return *flag;
+    switch (contents().tag()) {
+        case Tag::False:
+            return false;
+        case Tag::True:
+            return true;
+        default:
+            return std::nullopt;
     }
-    return std::nullopt;
 }
 
 std::optional<Number> Value::as_number() const {
-    if (const auto* number = std::get_if<Number>(&data_)) {
-        return *number;
+    const Value& value = contents();
+    switch (value.tag()) {
+        case Tag::Unsigned:
+            return Number::unsigned_integer(value.payload_.unsigned_integer);
+        case Tag::Signed:
+            return Number::signed_integer(value.payload_.signed_integer);
+        case Tag::Floating:
+            return Number::floating(value.payload_.floating);
+        default:
+            return std::nullopt;
     }
-    return std::nullopt;
 }
 
 std::optional<std::string_view> Value::as_text() const {
-    if (const auto* text = std::get_if<std::string>(&data_)) {
-        return *text;
+    const Value& value = contents();
+    if (value.tag() == Tag::Text) {
+        return std::string_view(value.payload_.text, value.size());
     }
     return std::nullopt;
 }
 
 std::optional<std::span<const Value>> Value::as_list() const {
-    if (const auto* list = std::get_if<List>(&data_)) {
-        return std::span<const Value>(*list);
+    const Value& value = contents();
+    if (value.tag() == Tag::List) {
+        return std::span<const Value>(value.payload_.elements, value.size());
     }
     return std::nullopt;
 }
 
-const Object* Value::as_object() const {
-    return std::get_if<Object>(&data_);
+std::optional<Object> Value::as_object() const {
+    const Value& value = contents();
+    if (value.tag() == Tag::Object) {
+        return Object(std::span<const Member>(value.payload_.members, value.size()));
+    }
+    return std::nullopt;
 }
 
 }  // namespace json

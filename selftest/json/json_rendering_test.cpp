@@ -71,7 +71,7 @@ TEST(NumberDisplay, IntegersInDecimal) {
 }
 
 json::Value object(std::vector<json::Member> members) {
-    return json::Value(json::Object(std::move(members)));
+    return json::Value(std::move(members));
 }
 
 TEST(JsonRendering, EveryKindNestedOnOneLine) {
@@ -81,7 +81,7 @@ TEST(JsonRendering, EveryKindNestedOnOneLine) {
     list.emplace_back(json::Number::floating(1.5));
     list.emplace_back(std::string("tab\there \"q\""));
     list.emplace_back(json::List{});
-    list.emplace_back(json::Object{});
+    list.emplace_back(std::vector<json::Member>{});
     std::vector<json::Member> members;
     members.push_back({"list", json::Value(std::move(list))});
     members.push_back({"flag", json::Value(false)});

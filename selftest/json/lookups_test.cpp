@@ -78,4 +78,22 @@ TEST(Lookups, ComparisonMessageShowsBothSides) {
               "assertion `left == right` failed\n  left: Null\n right: \"CMakeLists.txt\"");
 }
 
+// A copy of a value, even of one inside a tree, owns a tree of its own and outlives the original.
+TEST(Values, CopiesOwnTheirTreeAndOutliveTheOriginal) {
+    json::Value doc = parse_ok(report);
+    const json::Value findings = doc["findings"];
+    json::Value whole = doc;
+    const std::string expected = harness::debug_text(doc["findings"]);
+    doc = parse_ok(R"({"other": ["xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"]})");
+    EXPECT_EQ(harness::debug_text(findings), expected);
+    EXPECT_EQ(harness::debug_text(whole["findings"]), expected);
+    const json::Value moved = std::move(whole);
+    EXPECT_TRUE(whole.is_null());
+    EXPECT_EQ(moved["findings"][4]["path"], "build/junk.md");
+    json::Value text = json::Value(std::string("made by hand"));
+    const json::Value& same = text;
+    text = same;
+    EXPECT_EQ(text, "made by hand");
+}
+
 }  // namespace

@@ -3,15 +3,18 @@
 //
 //     const json::Value& path = doc["requirements"][0]["stages"]["impl"]["evidence"][0]["path"];
 //     harness::expect_eq(path, "CMakeLists.txt");
+//
+// A value is 16 bytes. A value that the reader or a constructor hands out owns its whole tree,
+// which lives in one arena; the texts, elements and members inside it are read-only views into
+// that arena, valid while the owning value lives. Copying a value copies its tree.
 #pragma once
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "json/number.hpp"
@@ -21,30 +24,22 @@ namespace json {
 class Value;
 struct Member;
 
+// Elements for building a list value by hand.
 using List = std::vector<Value>;
 
-// Members ordered by the bytes of their keys, one member per key.
+// The members of an object, ordered by the bytes of their keys, one member per key.
 class Object {
   public:
-    Object();
-    // Sorts the members by key; of members with equal keys the last one stays.
-    explicit Object(std::vector<Member> members);
-    // Defined where `Member` is complete, so that the header compiles with it declared only.
-    Object(const Object&);
-    Object(Object&&) noexcept;
-    Object& operator=(const Object&);
-    Object& operator=(Object&&) noexcept;
-    ~Object();
+    Object() = default;
+    explicit Object(std::span<const Member> members) : members_(members) {}
 
     // The value of the member with exactly this key, or nullptr.
     const Value* find(std::string_view key) const;
-    std::span<const Member> members() const;
+    std::span<const Member> members() const { return members_; }
 
   private:
-    std::vector<Member> members_;
+    std::span<const Member> members_;
 };
-
-struct Null {};
 
 class Value {
   public:
@@ -52,13 +47,26 @@ class Value {
 
     Value() = default;
     template <std::same_as<bool> B>
-    explicit Value(B flag) : data_(flag) {}
-    explicit Value(Number number) : data_(number) {}
-    explicit Value(std::string text) : data_(std::move(text)) {}
-    explicit Value(List list) : data_(std::move(list)) {}
-    explicit Value(Object object) : data_(std::move(object)) {}
+    explicit Value(B flag) : word_(static_cast<std::uint64_t>(flag ? Tag::True : Tag::False)) {}
+    explicit Value(Number number);
+    explicit Value(std::string_view text);
+    explicit Value(std::span<const Value> elements);
+    // Sorts the members by key; of members with equal keys the last one stays.
+    explicit Value(std::vector<Member> members);
 
-    Kind kind() const { return static_cast<Kind>(data_.index()); }
+    Value(const Value& other);
+    Value(Value&& other) noexcept : payload_(other.payload_), word_(other.word_) {
+        other.word_ = 0;
+    }
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value() {
+        if (tag() == Tag::Owner) {
+            release();
+        }
+    }
+
+    Kind kind() const;
     bool is_null() const { return kind() == Kind::Null; }
 
     // Key lookup: the member's value if this is an object with that key, else null.
@@ -70,20 +78,56 @@ class Value {
     std::optional<Number> as_number() const;
     std::optional<std::string_view> as_text() const;
     std::optional<std::span<const Value>> as_list() const;
-    const Object* as_object() const;
+    std::optional<Object> as_object() const;
 
     // Equals text: true exactly when the value is a text with the same bytes.
     friend bool operator==(const Value& value, std::string_view text) {
-        const auto* held = std::get_if<std::string>(&value.data_);
-        return held != nullptr && *held == text;
+        return value.as_text() == text;
     }
 
   private:
-    std::variant<Null, bool, Number, std::string, List, Object> data_;
+    friend class Tree;
+
+    // What the 16 bytes hold. An owning value holds its tree's document; every value inside a
+    // tree, and every value without texts, elements or members, holds its contents directly.
+    enum class Tag : std::uint8_t {
+        Null,
+        False,
+        True,
+        Unsigned,
+        Signed,
+        Floating,
+        Text,
+        List,
+        Object,
+        Owner
+    };
+    union Payload {
+        std::uint64_t unsigned_integer;
+        std::int64_t signed_integer;
+        double floating;
+        const char* text;
+        const Value* elements;
+        const Member* members;
+        struct Document* document;
+    };
+
+    Value(Tag tag, Payload payload, std::size_t size = 0)
+        : payload_(payload), word_(static_cast<std::uint64_t>(tag) | std::uint64_t{size} << 8) {}
+
+    Tag tag() const { return static_cast<Tag>(word_ & 0xFF); }
+    std::size_t size() const { return static_cast<std::size_t>(word_ >> 8); }
+    // The value itself, or the root of the tree it owns.
+    const Value& contents() const;
+    void release();
+
+    Payload payload_{.unsigned_integer = 0};
+    // The tag in the low byte; above it the length of a text or the count of elements or members.
+    std::uint64_t word_ = 0;
 };
 
 struct Member {
-    std::string key;
+    std::string_view key;
     Value value;
 };
 

@@ -1,0 +1,49 @@
+// The storage of one value tree: chunks that fill from both ends, elements and members (whole
+// multiples of 16 bytes) from the front and text bytes from the back, so that neither needs
+// padding. Nothing is freed before the arena is.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace json {
+
+class Arena {
+  public:
+    // `chunk_size`: the size of the chunks that small allocations share.
+    explicit Arena(std::size_t chunk_size) : chunk_size_(chunk_size) {}
+
+    // Room for `count` objects of type T, which are whole multiples of 16 bytes.
+    template <class T>
+    T* allocate_nodes(std::size_t count) {
+        static_assert(sizeof(T) % 16 == 0);
+        const std::size_t bytes = count * sizeof(T);
+        if (static_cast<std::size_t>(back_ - front_) < bytes) {
+            return static_cast<T*>(allocate_elsewhere(bytes, true));
+        }
+        std::byte* at = front_;
+        front_ += bytes;
+        return reinterpret_cast<T*>(at);
+    }
+
+    char* allocate_text(std::size_t bytes) {
+        if (static_cast<std::size_t>(back_ - front_) < bytes) {
+            return static_cast<char*>(allocate_elsewhere(bytes, false));
+        }
+        back_ -= bytes;
+        return reinterpret_cast<char*>(back_);
+    }
+
+  private:
+    // A fresh chunk, or a block of its own for a request larger than a quarter chunk.
+    void* allocate_elsewhere(std::size_t bytes, bool nodes);
+
+    std::size_t chunk_size_;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* front_ = nullptr;
+    std::byte* back_ = nullptr;
+};
+
+}  // namespace json

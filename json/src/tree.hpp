@@ -1,0 +1,55 @@
+// Inside the value model: the document that owns a tree, and the makers of the values in it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "arena.hpp"
+#include "json/value.hpp"
+
+namespace json {
+
+// The owner of one value tree: the arena that holds everything in it, and its root.
+struct Document {
+    explicit Document(std::size_t chunk_size) : arena(chunk_size) {}
+
+    Arena arena;
+    Value root;
+};
+
+// Sorts members by key, keeps the last of equal keys, and returns how many are kept.
+std::size_t order_members(Member* members, std::size_t count);
+
+class Tree {
+  public:
+    static Value unsigned_integer(std::uint64_t value) {
+        return Value(Value::Tag::Unsigned, {.unsigned_integer = value});
+    }
+    static Value signed_integer(std::int64_t value) {
+        return Value(Value::Tag::Signed, {.signed_integer = value});
+    }
+    static Value floating(double value) { return Value(Value::Tag::Floating, {.floating = value}); }
+    // Views into an arena.
+    static Value text(const char* bytes, std::size_t length) {
+        return Value(Value::Tag::Text, {.text = bytes}, length);
+    }
+    static Value list(const Value* elements, std::size_t count) {
+        return Value(Value::Tag::List, {.elements = elements}, count);
+    }
+    static Value object(const Member* members, std::size_t count) {
+        return Value(Value::Tag::Object, {.members = members}, count);
+    }
+
+    // The value that owns `document`, which it shows as its root.
+    static Value owner(std::unique_ptr<Document> document) {
+        return Value(Value::Tag::Owner, {.document = document.release()});
+    }
+
+    // A copy of a value and everything inside it, made in `arena`.
+    static Value copy(Arena& arena, const Value& value);
+    // A value that owns a copy of `value`: a tree of its own unless it holds a scalar.
+    static Value owning_copy(const Value& value);
+};
+
+}  // namespace json
