@@ -13,6 +13,7 @@
 #include "harness/lossy_text.hpp"
 #include "harness/utf8.hpp"
 #include "options/option_stage.hpp"
+#include "report/report_formats.hpp"
 
 namespace {
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         arguments.push_back(harness::lossy_text(rest.substr(start, end - start)));
         start = end + 1;
     }
-    const harness::OptionStageResult result = harness::parse_options(arguments, environment);
+    const harness::OptionStageResult result =
+        harness::parse_options(arguments, environment, harness::output_formats());
     if (const auto* error = std::get_if<harness::OptionError>(&result))
         check_message(error->message);
     if (const auto* failure = std::get_if<harness::MainThreadFailure>(&result)) {

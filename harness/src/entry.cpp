@@ -19,6 +19,7 @@
 #include "platform/process_environment.hpp"
 #include "report/listing.hpp"
 #include "report/output.hpp"
+#include "report/report_formats.hpp"
 #include "report/report_writer_factory.hpp"
 #include "run/run_loop.hpp"
 
@@ -46,7 +47,7 @@ std::vector<std::string> arguments_after_program_name(int argc, char** argv) {
 }
 
 void print_help(std::string_view program_name) {
-    if (auto error = write_all(STDOUT_FILENO, help_text(program_name))) {
+    if (auto error = write_all(STDOUT_FILENO, help_text(program_name, output_formats()))) {
         fail_test("failed printing to {}: {}", "stdout", debug(*error));
     }
 }
@@ -75,7 +76,7 @@ bool list_or_run(const RunConfig& config, std::span<const TestRecord> registry,
 int run_entry(int argc, char** argv, std::span<const TestRecord> registry) {
     std::vector<std::string> arguments = arguments_after_program_name(argc, argv);
     ProcessEnvironment environment;
-    OptionStageResult options = parse_options(arguments, environment);
+    OptionStageResult options = parse_options(arguments, environment, output_formats());
     if (std::holds_alternative<HelpRequested>(options)) {
         print_help(argc > 0 ? argv[0] : "");
         return 0;

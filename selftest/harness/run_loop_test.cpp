@@ -106,7 +106,7 @@ TEST(TestRun, SequentialModeNeverGivesTheNotice) {
 TEST(TestRun, TerseWritesAProgressMarkAfterEveryEightySevenMarks) {
     std::vector<TestRecord> registry(200, TestRecord{.name = "t", .test_fn = passes});
     RunConfig config = with_threads(8);
-    config.format = OutputFormat::terse;
+    config.format = "terse";
     RunResult result = run(registry, config);
     std::string line(87, '.');
     std::string expected_start = "\nrunning 200 tests\n" + line + " 87/200\n" + line +
@@ -124,7 +124,7 @@ TEST(TestRun, TerseEndsALineOfMarksBeforeAFailure) {
         TestRecord{.name = "last", .test_fn = passes},
     };
     RunConfig config = with_threads(1);
-    config.format = OutputFormat::terse;
+    config.format = "terse";
     RunResult result = run(registry, config);
     EXPECT_THAT(result.report, HasSubstr("\nrunning 4 tests\n.. 2/4\nbroken --- FAILED\n.\n"));
     EXPECT_FALSE(result.success);

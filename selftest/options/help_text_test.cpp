@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "report/report_formats.hpp"
+
 namespace {
 
 using harness::HelpRow;
@@ -36,7 +38,7 @@ std::string read_file(const std::filesystem::path& path) {
 
 TEST(HelpText, MatchesTheGoldenFileLineByLine) {
     const std::string golden = read_file(golden_file());
-    const std::string help = harness::help_text("./scan_enumeration");
+    const std::string help = harness::help_text("./scan_enumeration", harness::output_formats());
     const std::vector<std::string> expected = lines_of(golden);
     const std::vector<std::string> actual = lines_of(help);
     ASSERT_FALSE(expected.empty());
@@ -49,12 +51,12 @@ TEST(HelpText, MatchesTheGoldenFileLineByLine) {
 }
 
 TEST(HelpText, UsesTheProgramNameUnchanged) {
-    const std::string help = harness::help_text("/tmp/a b/suite");
+    const std::string help = harness::help_text("/tmp/a b/suite", harness::output_formats());
     EXPECT_TRUE(help.starts_with("Usage: /tmp/a b/suite [OPTIONS] [FILTERS...]\n\nOptions:\n"));
 }
 
 TEST(HelpText, ShowsTheThreeExampleRowsAsPrinted) {
-    const std::string help = harness::help_text("suite");
+    const std::string help = harness::help_text("suite", harness::output_formats());
     for (const std::string rows :
          {"\n    -h, --help          Display this message\n",
           "\n        --skip FILTER   Skip tests whose names contain FILTER (this flag can\n"
@@ -71,7 +73,8 @@ TEST(HelpText, ShowsTheThreeExampleRowsAsPrinted) {
 // 24 when the column is shorter than that, else alone on its line. No description piece is wider
 // than 54 characters or holds a run of spaces.
 TEST(HelpText, EveryRowObeysTheLayout) {
-    const std::vector<std::string> lines = lines_of(harness::help_text("suite"));
+    const std::vector<std::string> lines =
+        lines_of(harness::help_text("suite", harness::output_formats()));
     const auto first = std::find(lines.begin(), lines.end(), "Options:") + 1;
     const auto end = std::find(first, lines.end(), "");
     ASSERT_LT(first, end);

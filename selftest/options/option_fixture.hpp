@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "options/option_stage.hpp"
+#include "report/report_formats.hpp"
 
 namespace option_tests {
 
@@ -37,7 +38,7 @@ class FakeEnvironment : public harness::Environment {
 
 inline harness::OptionStageResult parse(const std::vector<std::string>& arguments,
                                         const harness::Environment& environment) {
-    return harness::parse_options(arguments, environment);
+    return harness::parse_options(arguments, environment, harness::output_formats());
 }
 
 inline harness::OptionStageResult parse(const std::vector<std::string>& arguments,
@@ -78,7 +79,7 @@ inline void PrintTo(const RunConfig& c, std::ostream* out) {
          << " logfile=" << (c.logfile ? '"' + *c.logfile + '"' : "none")
          << " nocapture=" << c.nocapture
          << " test_threads=" << (c.test_threads ? std::to_string(*c.test_threads) : "none")
-         << " color=" << static_cast<int>(c.color) << " format=" << static_cast<int>(c.format)
+         << " color=" << static_cast<int>(c.color) << " format=" << c.format
          << " show_output=" << c.show_output << " fail_fast=" << c.fail_fast << " time=";
     if (c.time_options) {
         *out << "{error_on_excess=" << c.time_options->error_on_excess << " unit=";

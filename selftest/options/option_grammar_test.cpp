@@ -8,7 +8,6 @@
 namespace {
 
 using harness::ColourMode;
-using harness::OutputFormat;
 using harness::RunConfig;
 using harness::RunIgnored;
 using option_tests::parse;
@@ -101,41 +100,41 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"--color", "always"}, {}, [](RunConfig& c) { c.color = ColourMode::always; }},
         AcceptedCase{{"--color=never"}, {}, [](RunConfig& c) { c.color = ColourMode::never; }},
         AcceptedCase{{"--color=auto"}, {}, no_change},
-        AcceptedCase{{"--format=terse"}, {}, [](RunConfig& c) { c.format = OutputFormat::terse; }},
+        AcceptedCase{{"--format=terse"}, {}, [](RunConfig& c) { c.format = "terse"; }},
         AcceptedCase{{"--format", "pretty"}, {}, no_change}));
 
 INSTANTIATE_TEST_SUITE_P(
     ShortForms, AcceptedCommandLine,
     testing::Values(
-        AcceptedCase{{"-q"}, {}, [](RunConfig& c) { c.format = OutputFormat::terse; }},
+        AcceptedCase{{"-q"}, {}, [](RunConfig& c) { c.format = "terse"; }},
         // A long name of one character names the short option of that letter.
-        AcceptedCase{{"--q"}, {}, [](RunConfig& c) { c.format = OutputFormat::terse; }},
+        AcceptedCase{{"--q"}, {}, [](RunConfig& c) { c.format = "terse"; }},
         // An explicit format wins over -q, in either order.
         AcceptedCase{{"-q", "--format", "pretty"}, {}, no_change},
         AcceptedCase{{"--format=pretty", "--quiet"}, {}, no_change},
         // The four equal spellings of -Z, and a group ending in a letter that takes a value.
         AcceptedCase{{"-Zunstable-options", "--format=json"},
                      unstable_permitted(),
-                     [](RunConfig& c) { c.format = OutputFormat::json; }},
+                     [](RunConfig& c) { c.format = "json"; }},
         AcceptedCase{{"-Z", "unstable-options", "--format=json"},
                      unstable_permitted(),
-                     [](RunConfig& c) { c.format = OutputFormat::json; }},
+                     [](RunConfig& c) { c.format = "json"; }},
         AcceptedCase{{"--Z", "unstable-options", "--format=json"},
                      unstable_permitted(),
-                     [](RunConfig& c) { c.format = OutputFormat::json; }},
+                     [](RunConfig& c) { c.format = "json"; }},
         AcceptedCase{{"--Z=unstable-options", "--format=junit"},
                      unstable_permitted(),
-                     [](RunConfig& c) { c.format = OutputFormat::junit; }},
+                     [](RunConfig& c) { c.format = "junit"; }},
         AcceptedCase{{"-qZ", "unstable-options", "--fail-fast"},
                      unstable_permitted(),
                      [](RunConfig& c) {
-                         c.format = OutputFormat::terse;
+                         c.format = "terse";
                          c.fail_fast = true;
                      }},
         AcceptedCase{{"-qZunstable-options", "--exclude-should-fail"},
                      unstable_permitted(),
                      [](RunConfig& c) {
-                         c.format = OutputFormat::terse;
+                         c.format = "terse";
                          c.exclude_should_fail = true;
                      }},
         // TEST_ALLOW_UNSTABLE counts as set whatever its value, the empty one included.

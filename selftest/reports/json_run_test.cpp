@@ -31,7 +31,7 @@ TEST(JsonRun, LongRunningTestGetsOneTimeoutLineBeforeItsResult) {
         TestRecord{.name = "quick", .kind = TestKind::unit, .test_fn = passes},
     };
     RunConfig config;
-    config.format = OutputFormat::json;
+    config.format = "json";
     config.test_threads = 2;
     WriteRecorder recorder;
     NoVariables environment;

@@ -134,11 +134,11 @@ TEST_F(JsonWriterTest, ListingWritesOneLinePerRecordAndTheCounts) {
         ignored_with_reason,
     };
     JsonWriter writer(recorder_.output(), false);
-    writer.discovery_started();
+    writer.listing_started();
     for (const TestRecord& record : listed) {
-        writer.test_discovered(record);
+        writer.test_listed(record);
     }
-    writer.discovery_finished(listed);
+    writer.listing_finished(listed);
     EXPECT_EQ(
         recorder_.take_writes(),
         (Lines{

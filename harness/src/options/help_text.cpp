@@ -3,66 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "options/option_table.hpp"
+
 namespace harness {
 
 namespace {
 
 constexpr std::size_t description_column = 24;
 constexpr std::size_t piece_width = 54;
-
-constexpr HelpRow option_rows[] = {
-    {'\0', "include-ignored", "", "Run ignored and not ignored tests"},
-    {'\0', "ignored", "", "Run only ignored tests"},
-    {'\0', "force-run-in-process", "",
-     "Force tests to run in-process when the build ends the process on a failure instead of "
-     "unwinding"},
-    {'\0', "exclude-should-fail", "", "Exclude tests marked as expected to fail"},
-    {'\0', "test", "", "Run tests and not benchmarks"},
-    {'\0', "bench", "", "Run benchmarks instead of tests"},
-    {'\0', "list", "", "List all tests and benchmarks"},
-    {'\0', "fail-fast", "", "Don't start new tests after the first failure"},
-    {'h', "help", "", "Display this message"},
-    {'\0', "logfile", "PATH", "Write logs to the specified file (deprecated)"},
-    {'\0', "no-capture", "", "don't capture stdout/stderr of each task, allow printing directly"},
-    {'\0', "test-threads", "n_threads", "Number of threads used for running tests in parallel"},
-    {'\0', "skip", "FILTER",
-     "Skip tests whose names contain FILTER (this flag can be used multiple times)"},
-    {'q', "quiet", "",
-     "Display one character per test instead of one line. Alias to --format=terse"},
-    {'\0', "exact", "", "Exactly match filters rather than by substring"},
-    {'\0', "color", "auto|always|never",
-     "Configure coloring of output:\n"
-     "auto   = colorize if stdout is a tty and tests are run on serially (default);\n"
-     "always = always colorize output;\n"
-     "never  = never colorize output;"},
-    {'\0', "format", "pretty|terse|json|junit",
-     "Configure formatting of output:\n"
-     "pretty = Print verbose output;\n"
-     "terse  = Display one character per test;\n"
-     "json   = Output a json document;\n"
-     "junit  = Output a JUnit document"},
-    {'\0', "show-output", "", "Show captured stdout of successful tests"},
-    {'Z', "", "unstable-options",
-     "Enable the flags of the unstable-options mode:\n"
-     "unstable-options = Allow use of experimental features"},
-    {'\0', "report-time", "",
-     "Show execution time of each test.\n"
-     "The thresholds for colorized output can be set through the `TEST_TIME_UNIT`, "
-     "`TEST_TIME_INTEGRATION` and `TEST_TIME_DOCTEST` environment variables.\n"
-     "Expected format of environment variable is `VARIABLE=WARN_TIME,CRITICAL_TIME`.\n"
-     "Durations must be specified in milliseconds, e.g. `500,2000` means that the warn time\n"
-     "is 0.5 seconds, and the critical time is 2 seconds.\n"
-     "Not available for --format=terse"},
-    {'\0', "ensure-time", "",
-     "Treat excess of the test execution time limit as error.\n"
-     "The thresholds for this option can be set through the `TEST_TIME_UNIT`, "
-     "`TEST_TIME_INTEGRATION` and `TEST_TIME_DOCTEST` environment variables.\n"
-     "Expected format of environment variable is `VARIABLE=WARN_TIME,CRITICAL_TIME`.\n"
-     "`CRITICAL_TIME` here means the limit that should not be exceeded by test."},
-    {'\0', "shuffle", "", "Run tests in random order"},
-    {'\0', "shuffle-seed", "SEED",
-     "Run tests in random order; seed the random number generator with SEED"},
-};
 
 // Printed after the rows as it stands, line breaks included.
 constexpr std::string_view closing_text =
@@ -208,11 +156,23 @@ std::string layout_help_row(const HelpRow& row) {
     return text;
 }
 
-std::string help_text(std::string_view program_name) {
+std::string help_text(std::string_view program_name, std::span<const OutputFormat> formats) {
+    const std::string format_choices = format_names_as_choices(formats);
+    const std::string format_description =
+        std::string(option("format").spec().description) + "\n" + format_descriptions(formats);
     std::string text = "Usage: ";
     text += program_name;
     text += " [OPTIONS] [FILTERS...]\n\nOptions:\n";
-    for (const HelpRow& row : option_rows) {
+    for (std::size_t index = 0; index < option_count; ++index) {
+        const OptionSpec& spec = option_table[index];
+        if (spec.description.empty()) {
+            continue;
+        }
+        HelpRow row{spec.letter, spec.long_name, spec.placeholder, spec.description};
+        if (OptionId{index} == option("format")) {
+            row.placeholder = format_choices;
+            row.description = format_description;
+        }
         text += layout_help_row(row);
         text += '\n';
     }

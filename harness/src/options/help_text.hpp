@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "options/output_format.hpp"
+
 namespace harness {
 
 // An option as its help row shows it.
@@ -21,7 +23,8 @@ struct HelpRow {
 // line break and 24 spaces. A word longer than 54 characters stands alone in its piece.
 std::string layout_help_row(const HelpRow& row);
 
-// The whole help text, ending with a line break; `program_name` appears in the usage line.
-std::string help_text(std::string_view program_name);
+// The whole help text, ending with a line break: one row per option of the option table but its
+// hidden spellings; `program_name` appears in the usage line, `formats` in the row of --format.
+std::string help_text(std::string_view program_name, std::span<const OutputFormat> formats);
 
 }  // namespace harness

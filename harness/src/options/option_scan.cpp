@@ -7,67 +7,19 @@ namespace harness {
 
 namespace {
 
-struct OptionSpec {
-    Option option;
-    char letter;                 // '\0' when the option has no short form
-    std::string_view long_name;  // empty when the option has only a letter
-    bool takes_value;
-};
-
-constexpr OptionSpec option_specs[] = {
-    {Option::include_ignored, '\0', "include-ignored", false},
-    {Option::ignored, '\0', "ignored", false},
-    {Option::force_run_in_process, '\0', "force-run-in-process", false},
-    {Option::exclude_should_fail, '\0', "exclude-should-fail", false},
-    {Option::test, '\0', "test", false},
-    {Option::bench, '\0', "bench", false},
-    {Option::list, '\0', "list", false},
-    {Option::fail_fast, '\0', "fail-fast", false},
-    {Option::help, 'h', "help", false},
-    {Option::logfile, '\0', "logfile", true},
-    {Option::no_capture, '\0', "no-capture", false},
-    {Option::nocapture, '\0', "nocapture", false},
-    {Option::test_threads, '\0', "test-threads", true},
-    {Option::skip, '\0', "skip", true},
-    {Option::quiet, 'q', "quiet", false},
-    {Option::exact, '\0', "exact", false},
-    {Option::color, '\0', "color", true},
-    {Option::format, '\0', "format", true},
-    {Option::show_output, '\0', "show-output", false},
-    {Option::unstable_options, 'Z', "", true},
-    {Option::report_time, '\0', "report-time", false},
-    {Option::ensure_time, '\0', "ensure-time", false},
-    {Option::shuffle, '\0', "shuffle", false},
-    {Option::shuffle_seed, '\0', "shuffle-seed", true},
-};
-
-static_assert(std::size(option_specs) == option_count);
-static_assert([] {
-    for (std::size_t i = 0; i < option_count; ++i) {
-        if (static_cast<std::size_t>(option_specs[i].option) != i) {
-            return false;
-        }
-    }
-    return true;
-}());
-
-const OptionSpec& spec_of(Option option) {
-    return option_specs[static_cast<std::size_t>(option)];
-}
-
 const OptionSpec* find_long(std::string_view name) {
-    const auto* found = std::find_if(std::begin(option_specs), std::end(option_specs),
+    const auto* found = std::find_if(std::begin(option_table), std::end(option_table),
                                      [&](const OptionSpec& s) { return s.long_name == name; });
-    return found == std::end(option_specs) || name.empty() ? nullptr : found;
+    return found == std::end(option_table) || name.empty() ? nullptr : found;
 }
 
 const OptionSpec* find_letter(std::string_view letter) {
     if (letter.size() != 1) {
         return nullptr;
     }
-    const auto* found = std::find_if(std::begin(option_specs), std::end(option_specs),
+    const auto* found = std::find_if(std::begin(option_table), std::end(option_table),
                                      [&](const OptionSpec& s) { return s.letter == letter[0]; });
-    return found == std::end(option_specs) ? nullptr : found;
+    return found == std::end(option_table) ? nullptr : found;
 }
 
 // The byte length of the UTF-8 character that starts with `lead`, so that a group of short
@@ -178,15 +130,15 @@ class Scanner {
     }
 
     Problem record(const OptionSpec& known, std::string_view value) {
-        result_.occurrences[static_cast<std::size_t>(known.option)].emplace_back(value);
+        result_.occurrences[static_cast<std::size_t>(&known - option_table)].emplace_back(value);
         return std::nullopt;
     }
 
     Problem find_repeated() const {
-        for (const OptionSpec& known : option_specs) {
-            if (known.option != Option::skip && result_.values(known.option).size() > 1) {
-                return "Option '" + std::string(option_name(known.option)) +
-                       "' given more than once";
+        for (std::size_t index = 0; index < option_count; ++index) {
+            const OptionId known{index};
+            if (known != option("skip") && result_.values(known).size() > 1) {
+                return "Option '" + std::string(known.spec().name()) + "' given more than once";
             }
         }
         return std::nullopt;
@@ -198,11 +150,6 @@ class Scanner {
 };
 
 }  // namespace
-
-std::string_view option_name(Option option) {
-    const OptionSpec& known = spec_of(option);
-    return known.long_name.empty() ? std::string_view(&known.letter, 1) : known.long_name;
-}
 
 Expected<ScannedArguments, std::string> scan_arguments(std::span<const std::string> arguments) {
     return Scanner(arguments).run();

@@ -1,5 +1,6 @@
 #include "options/option_stage.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
@@ -92,55 +93,41 @@ std::optional<ColourMode> colour_mode(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<OutputFormat> output_format(std::string_view text) {
-    if (text == "pretty") {
-        return OutputFormat::pretty;
-    }
-    if (text == "terse") {
-        return OutputFormat::terse;
-    }
-    if (text == "json") {
-        return OutputFormat::json;
-    }
-    if (text == "junit") {
-        return OutputFormat::junit;
-    }
-    return std::nullopt;
-}
-
 // Turns the scanned command line into the run configuration, one check after another; the order
 // of the checks decides which error a command line with several problems reports.
 class Interpreter {
   public:
-    Interpreter(const ScannedArguments& arguments, const Environment& environment)
-        : arguments_(arguments), environment_(environment) {}
+    Interpreter(const ScannedArguments& arguments, const Environment& environment,
+                std::span<const OutputFormat> formats)
+        : arguments_(arguments), environment_(environment), formats_(formats) {}
 
     OptionStageResult run() {
-        if (present(Option::help)) {
+        if (present(option("help"))) {
             return HelpRequested{};
         }
-        if (present(Option::unstable_options)) {
+        if (present(option("Z"))) {
             if (!environment_.text("TEST_ALLOW_UNSTABLE")) {
                 return unstable_not_permitted();
             }
-            if (arguments_.value(Option::unstable_options) != "unstable-options") {
+            if (arguments_.value(option("Z")) != "unstable-options") {
                 return OptionError{"Unrecognized option to `Z`"};
             }
             unstable_ = true;
         }
         if (!unstable_) {
-            for (Option flag : {Option::force_run_in_process, Option::exclude_should_fail,
-                                Option::fail_fast, Option::report_time, Option::ensure_time}) {
+            for (OptionId flag :
+                 {option("force-run-in-process"), option("exclude-should-fail"),
+                  option("fail-fast"), option("report-time"), option("ensure-time")}) {
                 if (present(flag)) {
-                    return unstable_only("flag", option_name(flag));
+                    return unstable_only("flag", flag.spec().name());
                 }
             }
         }
-        config_.exclude_should_fail = present(Option::exclude_should_fail);
-        config_.fail_fast = present(Option::fail_fast);
-        if (present(Option::report_time) || present(Option::ensure_time)) {
+        config_.exclude_should_fail = present(option("exclude-should-fail"));
+        config_.fail_fast = present(option("fail-fast"));
+        if (present(option("report-time")) || present(option("ensure-time"))) {
             TimeOptions time_options;
-            time_options.error_on_excess = present(Option::ensure_time);
+            time_options.error_on_excess = present(option("ensure-time"));
             if (auto failure = read_time_thresholds(environment_, time_options)) {
                 return *failure;
             }
@@ -150,8 +137,8 @@ class Interpreter {
             return std::move(*result);
         }
         read_selection();
-        config_.logfile = optional_value(Option::logfile);
-        if (present(Option::include_ignored) && present(Option::ignored)) {
+        config_.logfile = optional_value(option("logfile"));
+        if (present(option("include-ignored")) && present(option("ignored"))) {
             return OptionError{
                 "the options --include-ignored and --ignored are mutually exclusive"};
         }
@@ -166,29 +153,29 @@ class Interpreter {
   private:
     using Stop = std::optional<OptionStageResult>;
 
-    bool present(Option option) const { return arguments_.present(option); }
+    bool present(OptionId id) const { return arguments_.present(id); }
 
-    std::optional<std::string> optional_value(Option option) const {
-        return present(option) ? std::optional(arguments_.value(option)) : std::nullopt;
+    std::optional<std::string> optional_value(OptionId id) const {
+        return present(id) ? std::optional(arguments_.value(id)) : std::nullopt;
     }
 
     // --shuffle, --shuffle-seed and, in the unstable-options mode, the variables that stand in for
     // them; a seed from either source turns shuffling on.
     Stop read_shuffle() {
-        if (present(Option::shuffle)) {
+        if (present(option("shuffle"))) {
             if (!unstable_) {
-                return unstable_only("flag", option_name(Option::shuffle));
+                return unstable_only("flag", option("shuffle").spec().name());
             }
             config_.shuffle = true;
         } else if (unstable_) {
             const auto variable = environment_.text("TEST_SHUFFLE");
             config_.shuffle = variable && *variable != "0";
         }
-        if (present(Option::shuffle_seed)) {
+        if (present(option("shuffle-seed"))) {
             if (!unstable_) {
-                return unstable_only("option", option_name(Option::shuffle_seed));
+                return unstable_only("option", option("shuffle-seed").spec().name());
             }
-            const auto seed = parse_number(arguments_.value(Option::shuffle_seed));
+            const auto seed = parse_number(arguments_.value(option("shuffle-seed")));
             if (!seed) {
                 return OptionError{
                     "argument for --shuffle-seed must be a number (error: " + seed.error() + ")"};
@@ -209,21 +196,21 @@ class Interpreter {
     }
 
     void read_selection() {
-        if (present(Option::include_ignored)) {
+        if (present(option("include-ignored"))) {
             config_.run_ignored = RunIgnored::yes;
-        } else if (present(Option::ignored)) {
+        } else if (present(option("ignored"))) {
             config_.run_ignored = RunIgnored::only;
         }
-        config_.filter_exact = present(Option::exact);
-        config_.list = present(Option::list);
-        config_.skip = arguments_.values(Option::skip);
-        config_.bench_benchmarks = present(Option::bench);
-        config_.run_tests = !present(Option::bench) || present(Option::test);
+        config_.filter_exact = present(option("exact"));
+        config_.list = present(option("list"));
+        config_.skip = arguments_.values(option("skip"));
+        config_.bench_benchmarks = present(option("bench"));
+        config_.run_tests = !present(option("bench")) || present(option("test"));
     }
 
     // TEST_NOCAPTURE is consulted only when neither capture option is given.
     void read_capture() {
-        if (present(Option::no_capture) || present(Option::nocapture)) {
+        if (present(option("no-capture")) || present(option("nocapture"))) {
             config_.nocapture = true;
         } else if (const auto variable = environment_.text("TEST_NOCAPTURE")) {
             config_.nocapture = *variable != "0";
@@ -232,8 +219,8 @@ class Interpreter {
 
     // --test-threads, --color, --format (with -q as its fallback) and --show-output.
     Stop read_output_options() {
-        if (present(Option::test_threads)) {
-            const auto threads = parse_number(arguments_.value(Option::test_threads));
+        if (present(option("test-threads"))) {
+            const auto threads = parse_number(arguments_.value(option("test-threads")));
             if (!threads) {
                 return OptionError{"argument for --test-threads must be a number > 0 (error: " +
                                    threads.error() + ")"};
@@ -243,8 +230,8 @@ class Interpreter {
             }
             config_.test_threads = static_cast<std::size_t>(threads.value());
         }
-        if (present(Option::color)) {
-            const std::string& text = arguments_.value(Option::color);
+        if (present(option("color"))) {
+            const std::string& text = arguments_.value(option("color"));
             const auto mode = colour_mode(text);
             if (!mode) {
                 return OptionError{"argument for --color must be auto, always, or never (was " +
@@ -252,27 +239,28 @@ class Interpreter {
             }
             config_.color = *mode;
         }
-        if (present(Option::format)) {
-            const std::string& text = arguments_.value(Option::format);
-            const auto format = output_format(text);
-            if (!format) {
-                return OptionError{
-                    "argument for --format must be pretty, terse, json or junit (was " + text +
-                    ")"};
+        if (present(option("format"))) {
+            const std::string& text = arguments_.value(option("format"));
+            const auto format = std::find_if(formats_.begin(), formats_.end(),
+                                             [&](const OutputFormat& f) { return f.name == text; });
+            if (format == formats_.end()) {
+                return OptionError{"argument for --format must be " +
+                                   format_names_in_words(formats_) + " (was " + text + ")"};
             }
-            if (!unstable_ && (*format == OutputFormat::json || *format == OutputFormat::junit)) {
+            if (!unstable_ && format->unstable_only) {
                 return unstable_only("format", text);
             }
-            config_.format = *format;
-        } else if (present(Option::quiet)) {
-            config_.format = OutputFormat::terse;
+            config_.format = text;
+        } else if (present(option("quiet"))) {
+            config_.format = quiet_format;
         }
-        config_.show_output = present(Option::show_output);
+        config_.show_output = present(option("show-output"));
         return std::nullopt;
     }
 
     const ScannedArguments& arguments_;
     const Environment& environment_;
+    std::span<const OutputFormat> formats_;
     bool unstable_ = false;
     RunConfig config_;
 };
@@ -280,12 +268,13 @@ class Interpreter {
 }  // namespace
 
 OptionStageResult parse_options(std::span<const std::string> arguments_after_program_name,
-                                const Environment& environment) {
+                                const Environment& environment,
+                                std::span<const OutputFormat> formats) {
     auto scanned = scan_arguments(arguments_after_program_name);
     if (!scanned) {
         return OptionError{scanned.error()};
     }
-    return Interpreter(scanned.value(), environment).run();
+    return Interpreter(scanned.value(), environment, formats).run();
 }
 
 }  // namespace harness

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "options/output_format.hpp"
 #include "options/run_config.hpp"
 #include "platform/environment.hpp"
 
@@ -36,7 +37,9 @@ using OptionStageResult = std::variant<RunConfig, HelpRequested, OptionError, Ma
 // stops at the first problem. Settings are read as text, so a value that is not valid UTF-8 counts
 // as not set. TEST_THREADS is not read here (a run reads it when it starts), and no
 // clock seed is drawn: `shuffle` without `shuffle_seed` leaves that to the run.
+// `formats` are the output formats --format accepts.
 OptionStageResult parse_options(std::span<const std::string> arguments_after_program_name,
-                                const Environment& environment);
+                                const Environment& environment,
+                                std::span<const OutputFormat> formats);
 
 }  // namespace harness

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "options/output_format.hpp"
+
 namespace harness {
 
 enum class RunIgnored { no, yes, only };
 enum class ColourMode { auto_, always, never };
-enum class OutputFormat { pretty, terse, json, junit };
 
 // A warn and a critical execution time; a duration reaches one when it is greater or equal.
 struct TimeThreshold {
@@ -41,7 +42,7 @@ struct RunConfig {
     bool nocapture = false;
     std::optional<std::size_t> test_threads;
     ColourMode color = ColourMode::auto_;
-    OutputFormat format = OutputFormat::pretty;
+    std::string format = std::string(default_format);  // the name of an output format
     bool show_output = false;
     bool fail_fast = false;
     std::optional<TimeOptions>

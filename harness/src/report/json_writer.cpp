@@ -123,11 +123,11 @@ bool JsonWriter::run_finished(const RunTally& tally) {
     return success;
 }
 
-void JsonWriter::discovery_started() {
+void JsonWriter::listing_started() {
     write_line("{ \"type\": \"suite\", \"event\": \"discovery\"");
 }
 
-void JsonWriter::test_discovered(const TestRecord& record) {
+void JsonWriter::test_listed(const TestRecord& record) {
     std::string line = "{ \"type\": \"";
     line += record.is_benchmark() ? "benchmark" : "test";
     line += "\", \"event\": \"discovered\"";
@@ -142,7 +142,7 @@ void JsonWriter::test_discovered(const TestRecord& record) {
     write_line(std::move(line));
 }
 
-void JsonWriter::discovery_finished(std::span<const TestRecord> listed) {
+void JsonWriter::listing_finished(std::span<const TestRecord> listed) {
     const auto ignored = std::count_if(listed.begin(), listed.end(),
                                        [](const TestRecord& record) { return record.ignore; });
     const auto benchmarks =

@@ -4,11 +4,12 @@
 #include <span>
 
 #include "report/output.hpp"
+#include "report/test_lister.hpp"
 #include "run/report_writer.hpp"
 
 namespace harness {
 
-class JsonWriter final : public ReportWriter {
+class JsonWriter final : public ReportWriter, public TestLister {
   public:
     // `show_output`: passed tests' captured output is written too.
     JsonWriter(Output& out, bool show_output);
@@ -20,9 +21,9 @@ class JsonWriter final : public ReportWriter {
     bool run_finished(const RunTally& tally) override;
 
     // The listing of --list: a start line, one line per listed record, and the counts.
-    void discovery_started();
-    void test_discovered(const TestRecord& record);
-    void discovery_finished(std::span<const TestRecord> listed);
+    void listing_started() override;
+    void test_listed(const TestRecord& record) override;
+    void listing_finished(std::span<const TestRecord> listed) override;
 
   private:
     void write_line(std::string line);

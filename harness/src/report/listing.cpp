@@ -1,63 +1,29 @@
 #include "report/listing.hpp"
 
 #include <optional>
-#include <string>
+#include <vector>
 
-#include "report/json_writer.hpp"
 #include "report/log_file.hpp"
+#include "report/report_formats.hpp"
 #include "run/selection.hpp"
 
 namespace harness {
-
-namespace {
-
-std::string counted(std::size_t count, std::string_view noun) {
-    std::string text = std::to_string(count);
-    text += ' ';
-    text += noun;
-    if (count != 1) {
-        text += 's';
-    }
-    return text;
-}
-
-}  // namespace
 
 void list_tests(const RunConfig& config, std::span<const TestRecord> registry, Output& out) {
     std::optional<LogFile> log;
     if (config.logfile) {
         log.emplace(*config.logfile);
     }
-    std::vector<TestRecord> selection = select_tests(config, registry);
-    std::optional<JsonWriter> json;
-    if (config.format == OutputFormat::json) {
-        json.emplace(out, config.show_output);
-        json->discovery_started();
-    }
-    std::size_t benchmarks = 0;
+    const std::vector<TestRecord> selection = select_tests(config, registry);
+    std::unique_ptr<TestLister> lister = report_format(config.format).make_lister(out);
+    lister->listing_started();
     for (const TestRecord& record : selection) {
-        const std::string_view kind = record.is_benchmark() ? "benchmark" : "test";
-        benchmarks += record.is_benchmark() ? 1 : 0;
         if (log) {
             log->test_listed(record);
         }
-        if (json) {
-            json->test_discovered(record);
-        } else {
-            out.write(std::string(record.name) + ": " + std::string(kind) + "\n");
-        }
+        lister->test_listed(record);
     }
-    if (json) {
-        json->discovery_finished(selection);
-        return;
-    }
-    if (config.format == OutputFormat::terse) {
-        return;
-    }
-    std::string tail = selection.empty() ? "" : "\n";
-    tail += counted(selection.size() - benchmarks, "test") + ", " +
-            counted(benchmarks, "benchmark") + "\n";
-    out.write(tail);
+    lister->listing_finished(selection);
 }
 
 }  // namespace harness
