@@ -66,9 +66,9 @@ std::string comparison_message(std::string_view op, const std::string* message, 
         out += *message;
     }
     out += "\n  left: ";
-    render_debug(out, left);
+    append_debug(out, left);
     out += "\n right: ";
-    render_debug(out, right);
+    append_debug(out, right);
     return out;
 }
 
@@ -120,7 +120,7 @@ T must_succeed(Expected<T, E> outcome,
     if (!outcome.has_value()) {
         std::string text(must_succeed_sentence);
         text += ": ";
-        render_debug(text, outcome.error());
+        append_debug(text, outcome.error());
         fail_with(std::move(text), SourcePosition::of(location));
     }
     return std::move(outcome).value();
@@ -131,7 +131,7 @@ T must_succeed(Expected<T, E> outcome, MessageTemplate context) {
     if (!outcome.has_value()) {
         std::string text(context.text);
         text += ": ";
-        render_debug(text, outcome.error());
+        append_debug(text, outcome.error());
         fail_with(std::move(text), SourcePosition::of(context.location));
     }
     return std::move(outcome).value();

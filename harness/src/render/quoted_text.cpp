@@ -1,5 +1,6 @@
 // Quoted text, the debug rendering of a text: the text between double quotes, one Unicode scalar
 // value at a time, with the characters that would be invisible or ambiguous written as escapes.
+// A character renders the same way between single quotes.
 #include <charconv>
 
 #include "harness/render.hpp"
@@ -40,7 +41,13 @@ void append_escape(std::string& out, char32_t c) {
     out += '}';
 }
 
-void append_character(std::string& out, char32_t c) {
+// One character inside quotes of the kind `quote`: that quote is escaped, the other is not.
+void append_quoted_character(std::string& out, char32_t c, char32_t quote) {
+    if (c == quote) {
+        out += '\\';
+        out += static_cast<char>(c);
+        return;
+    }
     switch (c) {
         case U'\0':
             out += "\\0";
@@ -53,9 +60,6 @@ void append_character(std::string& out, char32_t c) {
             return;
         case U'\r':
             out += "\\r";
-            return;
-        case U'"':
-            out += "\\\"";
             return;
         case U'\\':
             out += "\\\\";
@@ -78,14 +82,37 @@ void render_debug(std::string& out, std::string_view text) {
     out += '"';
     while (!text.empty()) {
         const Utf8Step step = decode_utf8(text);
-        append_character(out, step.scalar);
+        append_quoted_character(out, step.scalar, U'"');
         text.remove_prefix(step.length);
     }
     out += '"';
 }
 
-void render_debug(std::string& out, bool value) {
-    out += value ? "true" : "false";
+namespace detail {
+
+void append_character(std::string& out, char32_t character) {
+    out += '\'';
+    if (character > 0x10FFFF) {
+        append_escape(out, character);
+    } else {
+        append_quoted_character(out, character, U'\'');
+    }
+    out += '\'';
 }
+
+void append_byte_character(std::string& out, unsigned char byte) {
+    if (byte < 0x80) {
+        append_character(out, byte);
+        return;
+    }
+    char digits[2];
+    std::to_chars(digits, digits + 2, byte >> 4, 16);
+    std::to_chars(digits + 1, digits + 2, byte & 0xF, 16);
+    out += "'\\x";
+    out.append(digits, 2);
+    out += '\'';
+}
+
+}  // namespace detail
 
 }  // namespace harness
