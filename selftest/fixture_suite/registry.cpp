@@ -82,6 +82,8 @@ constexpr std::array registry = {
     test("escaping::prints \"markup\" <&> \\ text", fixture::prints_markup_and_quotes),
     test("escaping::prints_control_bytes", fixture::prints_control_bytes),
     benchmark("benches::sums_squares", fixture::sums_squares),
+    test("stops_its_own_run", fixture::stops_its_own_run,
+         {.ignore = Ignore::because("stops the run")}),
 };
 
 }  // namespace
