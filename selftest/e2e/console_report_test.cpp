@@ -425,5 +425,14 @@ TEST(ConsoleReport, ATestThatAbortsShowsWhatItHadCaptured) {
     EXPECT_EQ(run.signal, SIGABRT);
 }
 
+TEST(ConsoleReport, ATestThatOverflowsItsStackShowsWhatItHadCaptured) {
+    ChildResult run = run_fixture_suite({"--include-ignored", "--test-threads", "1", "--exact",
+                                         "ends_the_process_by_overflowing_the_stack"});
+    EXPECT_EQ(run.out,
+              "\nrunning 1 test\ntest ends_the_process_by_overflowing_the_stack ... printed before "
+              "the overflow\n");
+    EXPECT_EQ(run.signal, SIGSEGV);
+}
+
 }  // namespace
 }  // namespace selftest

@@ -4,10 +4,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <optional>
 #include <regex>
+#include <thread>
 
 #include "fixture_run.hpp"
 #include "report_checks.hpp"
+#include "temporary_folder.hpp"
 
 namespace selftest {
 namespace {
@@ -160,6 +166,57 @@ TEST(JunitReport, ListingUsesThePrettyForm) {
     EXPECT_EQ(run.out, "fails::fail_test: test\npasses: test\n\n2 tests, 0 benchmarks\n");
     EXPECT_EQ(run.status, 0);
 }
+
+// The state letter of process `id` from its status line, or nothing once it is gone.
+std::optional<char> process_state(const std::string& id) {
+    std::ifstream stat_file("/proc/" + id + "/stat");
+    std::string line;
+    if (!std::getline(stat_file, line) || line.rfind(')') == std::string::npos ||
+        line.rfind(')') + 2 >= line.size()) {
+        return std::nullopt;
+    }
+    return line[line.rfind(')') + 2];
+}
+
+// True once process `id` has ended (gone, or a zombie nobody waits for), within ten seconds.
+bool ends_soon(const std::string& id) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::optional<char> state = process_state(id);
+        if (!state || *state == 'Z') {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+class JunitStoppedRun : public testing::TestWithParam<std::pair<const char*, int>> {};
+
+TEST_P(JunitStoppedRun, EndsTheDocumentAndTheTestsChildren) {
+    const auto& [name, signal] = GetParam();
+    TemporaryFolder folder;
+    const std::string id_file = folder.path() / "child-id";
+    ChildResult run =
+        run_fixture_suite({"-Z", "unstable-options", "--format", "junit", "--test-threads", "1",
+                           "--include-ignored", "--exact", "passes", "stops_its_own_run"},
+                          {{"TEST_ALLOW_UNSTABLE", "1"},
+                           {"FIXTURE_STOP_SIGNAL", name},
+                           {"FIXTURE_CHILD_ID_FILE", id_file}});
+    EXPECT_EQ(run.out, suite_start(0, 2, 0) +
+                           R"(<testcase classname="toplevel" name="passes" time="0"/>)"
+                           "<system-out/><system-err>run stopped by SIG" +
+                           std::string(name) + "</system-err></testsuite></testsuites>\n");
+    expect_valid_junit(run.out);
+    EXPECT_EQ(run.signal, signal);
+    std::string child_id;
+    std::ifstream(id_file) >> child_id;
+    ASSERT_FALSE(child_id.empty());
+    EXPECT_TRUE(ends_soon(child_id)) << "the test's child " << child_id << " runs on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, JunitStoppedRun,
+                         testing::Values(std::pair{"INT", SIGINT}, std::pair{"TERM", SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace
 }  // namespace selftest

@@ -162,4 +162,25 @@ void sums_squares(harness::Bencher& bencher) {
     });
 }
 
+namespace {
+
+// Each call takes a frame of its own that the next call reads, so that the calls can be neither
+// merged nor turned into a loop; the depth it never reaches keeps the recursion finite in form.
+std::size_t recurse(const volatile char* caller, std::size_t depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(caller[0] + 1);
+    if (depth == static_cast<std::size_t>(-1)) {
+        return 0;
+    }
+    return recurse(frame, depth + 1) + static_cast<std::size_t>(frame[0]);
+}
+
+}  // namespace
+
+void overflows_the_stack() {
+    std::cout << "printed before the overflow\n";
+    static const volatile char start = 0;
+    std::cout << recurse(&start, 0) << '\n';
+}
+
 }  // namespace fixture

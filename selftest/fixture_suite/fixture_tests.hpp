@@ -25,6 +25,8 @@ void throws_a_number();
 void sleeps_past_the_unit_thresholds();
 void ends_the_process();
 void aborts();
+void overflows_the_stack();
+void stops_its_own_run();
 void prints_markup_and_quotes();
 void prints_control_bytes();
 void sums_squares(harness::Bencher& bencher);

@@ -38,6 +38,8 @@ constexpr std::array registry = {
          {.ignore = Ignore::because("ends the process")}),
     test("ends_the_process_by_aborting", fixture::aborts,
          {.ignore = Ignore::because("ends the process")}),
+    test("ends_the_process_by_overflowing_the_stack", fixture::overflows_the_stack,
+         {.ignore = Ignore::because("ends the process")}),
     test("fails::expect_eq_with_message", fixture::fails_expect_eq_with_message),
     test("fails::expect_eq_without_message", fixture::fails_expect_eq_without_message),
     test("fails::expect_ne", fixture::fails_expect_ne),
@@ -80,6 +82,8 @@ constexpr std::array registry = {
     test("escaping::prints \"markup\" <&> \\ text", fixture::prints_markup_and_quotes),
     test("escaping::prints_control_bytes", fixture::prints_control_bytes),
     benchmark("benches::sums_squares", fixture::sums_squares),
+    test("stops_its_own_run", fixture::stops_its_own_run,
+         {.ignore = Ignore::because("stops the run")}),
 };
 
 }  // namespace

@@ -110,7 +110,9 @@ void show_capture_on_fatal_signal(int signal_number) {
 void install_fatal_signal_handlers() {
     struct sigaction action {};
     action.sa_handler = show_capture_on_fatal_signal;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    // On the thread's alternate stack where it has one: a thread whose own stack is used up
+    // could not run the handler there.
+    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
         ::sigaction(fatal_signals[i], &action, &previous_actions[i]);

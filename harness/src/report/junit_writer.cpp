@@ -1,5 +1,6 @@
 #include "report/junit_writer.hpp"
 
+#include <csignal>
 #include <utility>
 
 #include "harness/lossy_text.hpp"
@@ -84,15 +85,28 @@ void JunitWriter::test_finished(const FinishedTest& result, const RunTally&) {
 }
 
 bool JunitWriter::run_finished(const RunTally& tally) {
+    write_rest(tally, "<system-err/>");
+    return tally.failed == 0;
+}
+
+void JunitWriter::run_stopped(const RunTally& tally, int signal) {
+    const std::string name = signal == SIGINT    ? "SIGINT"
+                             : signal == SIGTERM ? "SIGTERM"
+                                                 : "signal " + std::to_string(signal);
+    write_rest(tally, "<system-err>run stopped by " + name + "</system-err>");
+}
+
+void JunitWriter::write_rest(const RunTally& tally, std::string_view system_err) {
     std::string document =
         "<testsuites><testsuite name=\"test\" package=\"test\" id=\"0\" "
         "errors=\"0\" failures=\"" +
         std::to_string(tally.failed) + "\" tests=\"" + std::to_string(tally.total) +
         "\" skipped=\"" + std::to_string(tally.ignored) + "\" >";
     document += std::exchange(test_cases_, {});
-    document += "<system-out/><system-err/></testsuite></testsuites>\n";
+    document += "<system-out/>";
+    document += system_err;
+    document += "</testsuite></testsuites>\n";
     out_.write(document);
-    return tally.failed == 0;
 }
 
 }  // namespace harness

@@ -71,13 +71,33 @@ std::string xml_attribute_escaped(std::string_view raw) {
 }
 
 std::string xml_character_data(std::string_view raw) {
-    // Each step works on the result of the one before; the order matters, since the later steps
-    // must not undo the section ends that the earlier ones wrote.
-    std::string data = replaced_all(xml_characters_only(raw), "]]>", "]]]]><![CDATA[>");
-    data = replaced_all(data, "<?", "<]]><![CDATA[?");
-    data = replaced_all(data, "\n", "]]>&#xA;<![CDATA[");
-    data = replaced_all(data, "<![CDATA[]]>", "");
-    return "<![CDATA[" + data + "]]>";
+    // "]]>" and "<?" are split across two sections first, the second on the result of the first.
+    const std::string data = replaced_all(
+        replaced_all(xml_characters_only(raw), "]]>", "]]]]><![CDATA[>"), "<?", "<]]><![CDATA[?");
+    // Then one section per line, with "&#xA;" between them. An empty line between two line feeds
+    // gets no section; the first and the last line always get one, so that an empty text is one
+    // empty section. The lines are sectioned here rather than by replacing and then removing
+    // markup, which could not tell an empty section from the text's own "<![CDATA[" before a line
+    // feed.
+    std::string result;
+    result.reserve(data.size() + 12);
+    std::size_t line_start = 0;
+    while (true) {
+        const std::size_t line_end = data.find('\n', line_start);
+        const bool last = line_end == std::string::npos;
+        const std::string_view line = std::string_view(data).substr(
+            line_start, last ? std::string::npos : line_end - line_start);
+        if (!line.empty() || line_start == 0 || last) {
+            result += "<![CDATA[";
+            result += line;
+            result += "]]>";
+        }
+        if (last) {
+            return result;
+        }
+        result += "&#xA;";
+        line_start = line_end + 1;
+    }
 }
 
 }  // namespace harness

@@ -13,8 +13,9 @@ namespace harness {
 // every other character stays.
 std::string xml_attribute_escaped(std::string_view text);
 
-// The text as CDATA sections on a single line: "]]>" and "<?" are split across two sections, a
-// line feed becomes "&#xA;" between sections, and empty sections left by that are dropped.
+// The text as CDATA sections on a single line: "]]>" and "<?" are split across two sections, and
+// each line gets a section of its own, with "&#xA;" for each line feed between them; an empty line
+// between two line feeds gets no section.
 std::string xml_character_data(std::string_view text);
 
 }  // namespace harness

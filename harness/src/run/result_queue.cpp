@@ -10,7 +10,18 @@ void ResultQueue::push(FinishedTest result) {
     arrived_.notify_one();
 }
 
+void ResultQueue::stop(int signal) {
+    {
+        std::lock_guard lock(mutex_);
+        stop_signal_ = signal;
+    }
+    arrived_.notify_one();
+}
+
 FinishedTest ResultQueue::take_front() {
+    if (stop_signal_) {
+        throw RunStopped{*stop_signal_};
+    }
     FinishedTest result = std::move(results_.front());
     results_.pop_front();
     return result;
@@ -18,13 +29,14 @@ FinishedTest ResultQueue::take_front() {
 
 FinishedTest ResultQueue::pop() {
     std::unique_lock lock(mutex_);
-    arrived_.wait(lock, [this] { return !results_.empty(); });
+    arrived_.wait(lock, [this] { return stop_signal_ || !results_.empty(); });
     return take_front();
 }
 
 std::optional<FinishedTest> ResultQueue::pop_until(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(mutex_);
-    if (!arrived_.wait_until(lock, deadline, [this] { return !results_.empty(); })) {
+    if (!arrived_.wait_until(lock, deadline,
+                             [this] { return stop_signal_ || !results_.empty(); })) {
         return std::nullopt;
     }
     return take_front();

@@ -9,10 +9,12 @@
 #include "failure/capture.hpp"
 #include "options/shuffle_seed.hpp"
 #include "options/time_thresholds.hpp"
+#include "platform/own_children.hpp"
 #include "run/body_runner.hpp"
 #include "run/result_queue.hpp"
 #include "run/selection.hpp"
 #include "run/shuffle.hpp"
+#include "run/stop_signals.hpp"
 #include "run/worker_thread.hpp"
 
 namespace harness {
@@ -138,12 +140,23 @@ bool TestRun::report(FinishedTest&& result) {
 void TestRun::run_sequential(const std::vector<PendingTest>& tests) {
     for (const PendingTest& test : tests) {
         writer_.test_started(*test.record);
-        // The thread has handed its result over when it ends: one wait instead of two.
-        if (std::optional<TestThread> thread = launch(test)) {
+        std::optional<TestThread> thread = launch(test);
+        // The main thread waits on the queue rather than on the thread, so that a stop reaches it
+        // while the test runs.
+        std::optional<FinishedTest> result;
+        try {
+            result = state_->results.pop();
+        } catch (const RunStopped&) {
+            // A stopped run leaves its running test to itself, as a run ended early does.
+            if (thread) {
+                thread->detach();
+            }
+            throw;
+        }
+        if (thread) {
             thread->join();
         }
-        FinishedTest result = state_->results.pop();
-        if (report(std::move(result))) {
+        if (report(std::move(*result))) {
             return;
         }
     }
@@ -214,10 +227,20 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, Re
         shuffle_by_seed(tests, *seed, [](const PendingTest& test) { return test.record; });
     }
 
-    if (settings.thread_count == 1) {
-        run.run_sequential(tests);
-    } else {
-        run.run_concurrent(tests, settings.thread_count);
+    const StopSignals stop_signals(state->results);
+    try {
+        if (settings.thread_count == 1) {
+            run.run_sequential(tests);
+        } else {
+            run.run_concurrent(tests, settings.thread_count);
+        }
+    } catch (const RunStopped& stopped) {
+        // The tests' children get the signal too, as they would have from a terminal; then the
+        // report is ended and the signal ends the process.
+        signal_own_children(stopped.signal);
+        run.tally().exec_time = Clock::now() - start;
+        writer.run_stopped(run.tally(), stopped.signal);
+        end_by_signal(stopped.signal);
     }
     run.tally().exec_time = Clock::now() - start;
     return writer.run_finished(run.tally());

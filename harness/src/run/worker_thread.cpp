@@ -7,6 +7,7 @@
 #include "failure/thread_identity.hpp"
 #include "harness/check.hpp"
 #include "harness/io_error.hpp"
+#include "platform/alternate_signal_stack.hpp"
 
 namespace harness {
 
@@ -19,6 +20,9 @@ struct StartInfo {
 
 void* thread_main(void* argument) {
     std::unique_ptr<StartInfo> info(static_cast<StartInfo*>(argument));
+    // A test that overflows its stack still gets its captured output shown by the fatal-signal
+    // handler, which then runs here.
+    const AlternateSignalStack signal_stack;
     set_current_thread_name(info->name);
     // The system keeps at most 15 bytes of a thread's name; reports use the full name.
     std::string short_name(info->name.substr(0, 15));
