@@ -23,8 +23,10 @@ TEST(CheckerProject, AddsTheSuiteForItsOwnCheckerTarget) {
                                  "-DANSWERS_SCRIPT=" PROJECT_SOURCE_DIR
                                  "/selftest/suite/checkers/answers_correctly.sh"}});
     ASSERT_EQ(configure.status, 0) << configure.out << configure.err;
-    EXPECT_THAT(configure.out,
-                HasSubstr("\n-- ferrule_scan_enumeration: checker $<TARGET_FILE:ferrule>"));
+    EXPECT_THAT(
+        configure.out,
+        HasSubstr(
+            "-- ferrule_scan_enumeration: checker $<TARGET_FILE:ferrule>, checked when built\n"));
 
     ChildResult built =
         run_child({.program = CMAKE_COMMAND,
