@@ -114,9 +114,19 @@ void expect_valid_junit(const std::string& document) {
     EXPECT_EQ(std::count(document.begin(), document.end(), '\n'), 1) << document;
     EXPECT_TRUE(document.ends_with('\n')) << document;
     ScratchFile file(document);
-    ChildResult check = run_child(
-        {.program = xmllint, .arguments = {"--noout", "--schema", JUNIT_SCHEMA_PATH, file.path()}});
+    const std::string schema = std::string(TESTDATA_DIR) + "/junit-10.xsd";
+    const bool have_schema = std::filesystem::is_regular_file(schema);
+    std::vector<std::string> arguments = {"--noout", file.path()};
+    if (have_schema) {
+        arguments.insert(arguments.begin() + 1, {"--schema", schema});
+    }
+    ChildResult check = run_child({.program = xmllint, .arguments = arguments});
     EXPECT_EQ(check.status, 0) << check.err << "\nin:\n" << document;
+    if (!have_schema) {
+        GTEST_SKIP() << "the JUnit schema is not at " << schema
+                     << " (the document was only checked to be well-formed); set the CMake cache "
+                        "variable TESTDATA_DIR to the test-data folder";
+    }
 }
 
 std::string xpath_string(const std::string& document, const std::string& expression) {

@@ -25,7 +25,8 @@ std::vector<JsonObject> parsed_json_lines(const std::string& text);
 std::string member(const JsonObject& object, const std::string& key);
 
 // Fails the calling test unless `document` is well-formed, valid by the JUnit schema and on one
-// line that ends with the document's only line feed.
+// line that ends with the document's only line feed. Without the schema in the test-data folder
+// the document is checked to be well-formed and the calling test is marked skipped.
 void expect_valid_junit(const std::string& document);
 
 // The string value of the XPath `expression` over `document`, as xmllint computes it (XML

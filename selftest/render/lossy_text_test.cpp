@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -50,8 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
                     LossyCase{"\xED\x9F\xBF", "\xED\x9F\xBF"},
                     LossyCase{std::string("\0\x7F", 2), std::string("\0\x7F", 2)}));
 
-// The public UTF-8 corpora, in the shared test data beside the project.
-const std::string corpus_dir = std::string(SELFTEST_SOURCE_DIR) + "/../../../shared/testdata/utf8";
+// The public UTF-8 corpora, in the test-data folder (the CMake cache variable TESTDATA_DIR).
+const std::string corpus_dir = std::string(TESTDATA_DIR) + "/utf8";
+
+class LossyTextCorpus : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(corpus_dir)) {
+            GTEST_SKIP() << "the UTF-8 corpora are not at " << corpus_dir
+                         << "; set the CMake cache variable TESTDATA_DIR to the test-data folder";
+        }
+    }
+};
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -70,7 +81,7 @@ std::size_t count_replacements(const std::string& text) {
 
 // The stress file, line by line, against the table of replacement characters per line (lines
 // that the table does not list have none).
-TEST(LossyTextCorpus, StressFileReplacementsPerLine) {
+TEST_F(LossyTextCorpus, StressFileReplacementsPerLine) {
     std::vector<std::size_t> expected;
     std::istringstream table(read_file(corpus_dir + "/UTF-8-test.fffd_per_line.tsv"));
     std::string header;
@@ -127,7 +138,7 @@ std::string from_hex(const std::string& hex) {
 
 // Every case of the table: valid input comes out unchanged, invalid input as the table's
 // replacement form.
-TEST(LossyTextCorpus, CaseTable) {
+TEST_F(LossyTextCorpus, CaseTable) {
     std::istringstream cases(read_file(corpus_dir + "/flenniken-utf8tests/utf8tests.txt"));
     std::size_t valid = 0;
     std::size_t invalid = 0;

@@ -1,14 +1,13 @@
-// The checker's location is compiled in: each build of the suite names exactly one checker.
-#include "fixture.hpp"
+// The checker's location is compiled in: each build of the suite names exactly one checker. The
+// build writes the path into checker_path_bytes.hpp (see cmake/checker_path.cmake).
+#include "checker_path.hpp"
 
-#ifndef FERRULE_CHECKER_PATH
-#error "FERRULE_CHECKER_PATH must name the checker executable"
-#endif
+#include "checker_path_bytes.hpp"
 
 namespace scan_enumeration {
 
 std::string checker_path() {
-    return FERRULE_CHECKER_PATH;
+    return {checker_path_bytes, sizeof checker_path_bytes - 1};
 }
 
 }  // namespace scan_enumeration

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checker_path.hpp"
 #include "child_process.hpp"
 #include "harness/duration.hpp"
 #include "json/value.hpp"
@@ -33,9 +34,6 @@ void write_file(const std::filesystem::path& root, std::string_view relative_nam
 
 // Runs git with `arguments` in `directory` and requires exit code 0.
 void run_git(const std::filesystem::path& directory, const std::vector<std::string>& arguments);
-
-// The absolute path of the checker, fixed when the suite was built.
-std::string checker_path();
 
 // Runs the checker's "check --json" in `directory` and reads its standard output as one JSON
 // document, whatever its exit code.

@@ -18,7 +18,7 @@ class BrokenCheckers : public testing::TestWithParam<BrokenChecker> {};
 
 TEST_P(BrokenCheckers, FailTheirScenariosWithTheExactMessages) {
     TemporaryFolder temp;
-    SuiteRun run = run_suite(broken_suite(GetParam().checker), temp.path());
+    SuiteRun run = run_suite(stand_in_suite(GetParam().checker), temp.path());
     EXPECT_EQ(run.result.status, 101) << run.result.out << run.result.err;
     for (std::size_t i = 0; i < suite_tests.size(); ++i) {
         SCOPED_TRACE(suite_tests[i]);

@@ -58,8 +58,8 @@ std::string bundled_suite() {
     return BUNDLED_SUITE_PATH;
 }
 
-std::string broken_suite(std::string_view checker) {
-    return std::string(BROKEN_SUITES_DIR) + "/scan_enumeration_with_" + std::string(checker);
+std::string stand_in_suite(std::string_view checker) {
+    return std::string(STAND_IN_SUITES_DIR) + "/scan_enumeration_with_" + std::string(checker);
 }
 
 SuiteRun run_suite(const std::string& suite, const std::filesystem::path& temporary_directory,

@@ -34,9 +34,10 @@ struct SuiteRun {
 
 // The suite built against the bundled checker.
 std::string bundled_suite();
-// The suite built against the stand-in checker `checker` (checkers/<checker>.sh, or
-// "missing_checker").
-std::string broken_suite(std::string_view checker);
+// The suite built against the stand-in checker `checker`: checkers/<checker>.sh,
+// "missing_checker", "odd_path" (a correct stand-in at a path of unusual bytes) or
+// "silent_checker" (one that never answers).
+std::string stand_in_suite(std::string_view checker);
 
 // Runs `suite` with `arguments`, with TMPDIR set to `temporary_directory` and the environment
 // changes applied; BACKTRACE, TERM and the TEST_* settings are removed first.

@@ -1,0 +1,40 @@
+# Read by CTest before it runs anything: one CTest test for each test a build of the suite lists,
+# named <suite>/<test name>, so that each runs, times out and is reported on its own.
+
+# scan_enumeration_ctest_entries(SUITE <name> EXECUTABLE <path> TIMEOUT <seconds>
+#                                SCRATCH <folder> [LABELS <label>...]
+#                                [EXPECTED_FAILURES <test name>...])
+# Lists the tests of the suite at <path> with its own listing (`--list --format terse`) and adds
+# each one, run by exact name with TMPDIR set to <folder>, where its scratch work trees stay. The
+# tests named in EXPECTED_FAILURES pass when they fail. When the listing cannot be had, one test
+# <name>/listing repeats the listing, so that its failure shows.
+function(scan_enumeration_ctest_entries)
+  cmake_parse_arguments(arg "" "SUITE;EXECUTABLE;TIMEOUT;SCRATCH" "LABELS;EXPECTED_FAILURES"
+                        ${ARGN})
+  set(listing "")
+  set(status "not built")
+  if(EXISTS "${arg_EXECUTABLE}")
+    execute_process(COMMAND "${arg_EXECUTABLE}" --list --format terse
+                    OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 60)
+  endif()
+  if(NOT status EQUAL 0)
+    add_test("${arg_SUITE}/listing" "${arg_EXECUTABLE}" --list --format terse)
+    return()
+  endif()
+  file(MAKE_DIRECTORY "${arg_SCRATCH}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^(.+): test$")
+      continue()
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    set(test "${arg_SUITE}/${name}")
+    add_test("${test}" "${arg_EXECUTABLE}" --exact "${name}")
+    set_tests_properties("${test}" PROPERTIES TIMEOUT "${arg_TIMEOUT}" LABELS "${arg_LABELS}"
+                                              ENVIRONMENT "TMPDIR=${arg_SCRATCH}")
+    list(FIND arg_EXPECTED_FAILURES "${name}" expected_failure)
+    if(NOT expected_failure EQUAL -1)
+      set_tests_properties("${test}" PROPERTIES WILL_FAIL TRUE)
+    endif()
+  endforeach()
+endfunction()
