@@ -159,16 +159,16 @@ std::string layout_help_row(const HelpRow& row) {
 std::string help_text(std::string_view program_name, std::span<const OutputFormat> formats) {
     const std::string format_choices = format_names_as_choices(formats);
     const std::string format_description =
-        std::string(option("format").spec().description) + "\n" + format_descriptions(formats);
+        std::string(option("format").entry().description) + "\n" + format_descriptions(formats);
     std::string text = "Usage: ";
     text += program_name;
     text += " [OPTIONS] [FILTERS...]\n\nOptions:\n";
     for (std::size_t index = 0; index < option_count; ++index) {
-        const OptionSpec& spec = option_table[index];
-        if (spec.description.empty()) {
+        const OptionEntry& entry = option_table[index];
+        if (entry.description.empty()) {
             continue;
         }
-        HelpRow row{spec.letter, spec.long_name, spec.placeholder, spec.description};
+        HelpRow row{entry.letter, entry.long_name, entry.placeholder, entry.description};
         if (OptionId{index} == option("format")) {
             row.placeholder = format_choices;
             row.description = format_description;

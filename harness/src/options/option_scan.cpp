@@ -7,18 +7,18 @@ namespace harness {
 
 namespace {
 
-const OptionSpec* find_long(std::string_view name) {
+const OptionEntry* find_long(std::string_view name) {
     const auto* found = std::find_if(std::begin(option_table), std::end(option_table),
-                                     [&](const OptionSpec& s) { return s.long_name == name; });
+                                     [&](const OptionEntry& s) { return s.long_name == name; });
     return found == std::end(option_table) || name.empty() ? nullptr : found;
 }
 
-const OptionSpec* find_letter(std::string_view letter) {
+const OptionEntry* find_letter(std::string_view letter) {
     if (letter.size() != 1) {
         return nullptr;
     }
     const auto* found = std::find_if(std::begin(option_table), std::end(option_table),
-                                     [&](const OptionSpec& s) { return s.letter == letter[0]; });
+                                     [&](const OptionEntry& s) { return s.letter == letter[0]; });
     return found == std::end(option_table) ? nullptr : found;
 }
 
@@ -85,7 +85,7 @@ class Scanner {
         const std::size_t equals = body.find('=');
         const std::string_view name = body.substr(0, equals);
         const bool one_character = !name.empty() && first_character(name).size() == name.size();
-        const OptionSpec* known = one_character ? find_letter(name) : find_long(name);
+        const OptionEntry* known = one_character ? find_letter(name) : find_long(name);
         if (known == nullptr) {
             return unrecognized(name);
         }
@@ -106,7 +106,7 @@ class Scanner {
         while (!rest.empty()) {
             const std::string_view letter = first_character(rest);
             rest.remove_prefix(letter.size());
-            const OptionSpec* known = find_letter(letter);
+            const OptionEntry* known = find_letter(letter);
             if (known == nullptr) {
                 return unrecognized(letter);
             }
@@ -122,14 +122,14 @@ class Scanner {
     }
 
     // The next argument is the value whatever it looks like, "--" and option names included.
-    Problem take_next_argument(const OptionSpec& known, std::string_view name_as_typed) {
+    Problem take_next_argument(const OptionEntry& known, std::string_view name_as_typed) {
         if (next_ == arguments_.size()) {
             return missing_argument(name_as_typed);
         }
         return record(known, arguments_[next_++]);
     }
 
-    Problem record(const OptionSpec& known, std::string_view value) {
+    Problem record(const OptionEntry& known, std::string_view value) {
         result_.occurrences[static_cast<std::size_t>(&known - option_table)].emplace_back(value);
         return std::nullopt;
     }
@@ -138,7 +138,7 @@ class Scanner {
         for (std::size_t index = 0; index < option_count; ++index) {
             const OptionId known{index};
             if (known != option("skip") && result_.values(known).size() > 1) {
-                return "Option '" + std::string(known.spec().name()) + "' given more than once";
+                return "Option '" + std::string(known.entry().name()) + "' given more than once";
             }
         }
         return std::nullopt;

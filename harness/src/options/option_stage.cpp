@@ -119,7 +119,7 @@ class Interpreter {
                  {option("force-run-in-process"), option("exclude-should-fail"),
                   option("fail-fast"), option("report-time"), option("ensure-time")}) {
                 if (present(flag)) {
-                    return unstable_only("flag", flag.spec().name());
+                    return unstable_only("flag", flag.entry().name());
                 }
             }
         }
@@ -164,7 +164,7 @@ class Interpreter {
     Stop read_shuffle() {
         if (present(option("shuffle"))) {
             if (!unstable_) {
-                return unstable_only("flag", option("shuffle").spec().name());
+                return unstable_only("flag", option("shuffle").entry().name());
             }
             config_.shuffle = true;
         } else if (unstable_) {
@@ -173,7 +173,7 @@ class Interpreter {
         }
         if (present(option("shuffle-seed"))) {
             if (!unstable_) {
-                return unstable_only("option", option("shuffle-seed").spec().name());
+                return unstable_only("option", option("shuffle-seed").entry().name());
             }
             const auto seed = parse_number(arguments_.value(option("shuffle-seed")));
             if (!seed) {

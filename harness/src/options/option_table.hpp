@@ -8,7 +8,7 @@
 
 namespace harness {
 
-struct OptionSpec {
+struct OptionEntry {
     char letter = '\0';            // '\0' when the option has no short form
     std::string_view long_name;    // empty when the option has only a letter
     bool takes_value = false;      // a flag takes none
@@ -21,7 +21,7 @@ struct OptionSpec {
     }
 };
 
-inline constexpr OptionSpec option_table[] = {
+inline constexpr OptionEntry option_table[] = {
     {'\0', "include-ignored", false, "", "Run ignored and not ignored tests"},
     {'\0', "ignored", false, "", "Run only ignored tests"},
     {'\0', "force-run-in-process", false, "",
@@ -80,7 +80,7 @@ inline constexpr std::size_t option_count = std::size(option_table);
 // An option by its row in the table.
 struct OptionId {
     std::size_t index;
-    constexpr const OptionSpec& spec() const { return option_table[index]; }
+    constexpr const OptionEntry& entry() const { return option_table[index]; }
     bool operator==(const OptionId&) const = default;
 };
 
