@@ -374,6 +374,11 @@ class Reader {
 
     std::string_view keep_text(const char* first, const char* last) {
         const auto length = static_cast<std::size_t>(last - first);
+        if (length == 0) {
+            // The arena gives no storage for nothing, and copying from or to no storage is not
+            // allowed even for zero bytes.
+            return {};
+        }
         char* kept = document_->arena.allocate_text(length);
         std::memcpy(kept, first, length);
         return {kept, length};

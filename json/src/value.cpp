@@ -59,6 +59,10 @@ Value Tree::copy(Arena& arena, const Value& original) {
     const Value& value = original.contents();
     switch (value.tag()) {
         case Value::Tag::Text: {
+            if (value.size() == 0) {
+                // An empty text has no storage to copy from or to.
+                return text(nullptr, 0);
+            }
             char* bytes = arena.allocate_text(value.size());
             std::memcpy(bytes, value.payload_.text, value.size());
             return text(bytes, value.size());
