@@ -15,3 +15,6 @@ else
   echo "test: JSON conformance cases not available; that test is skipped" >&2
 fi
 ctest --preset default -j "$(nproc)"
+
+# A short run of every fuzz target (clang 16 with libFuzzer and the sanitizers), from its seeds.
+bash scripts/fuzz.sh --seconds 10
