@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "harness/lossy_text.hpp"
+#include "render/lossy_text.hpp"
 #include "harness/utf8.hpp"
 #include "side_by_side.hpp"
 

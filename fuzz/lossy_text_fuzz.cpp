@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "harness/lossy_text.hpp"
 #include "harness/utf8.hpp"
 #include "reference_utf8.hpp"
+#include "render/lossy_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "harness/lossy_text.hpp"
 #include "harness/utf8.hpp"
 #include "options/option_stage.hpp"
+#include "render/lossy_text.hpp"
 #include "report/report_formats.hpp"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "harness/lossy_text.hpp"
 #include "json/reader.hpp"
 #include "reference_utf8.hpp"
+#include "render/lossy_text.hpp"
 #include "report/json_escape.hpp"
 #include "report/xml_escape.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "harness/expected.hpp"
-#include "harness/io_error.hpp"
 #include "process/unique_fd.hpp"
+#include "render/io_error.hpp"
 
 namespace process {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "harness/expected.hpp"
-#include "harness/io_error.hpp"
+#include "render/io_error.hpp"
 
 namespace process {
 

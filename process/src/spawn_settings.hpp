@@ -5,7 +5,7 @@
 #include <spawn.h>
 
 #include "harness/expected.hpp"
-#include "harness/io_error.hpp"
+#include "render/io_error.hpp"
 
 namespace process {
 

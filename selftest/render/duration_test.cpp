@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "harness/clock_error.hpp"
-#include "harness/duration.hpp"
 #include "harness/render.hpp"
+#include "render/clock_error.hpp"
+#include "render/duration.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/lossy_text.hpp"
+#include "render/lossy_text.hpp"
 #include "harness/utf8.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "harness/io_error.hpp"
+#include "render/io_error.hpp"
 #include "render/white_space.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "harness/expected.hpp"
-#include "harness/io_error.hpp"
+#include "render/io_error.hpp"
 
 namespace scan_enumeration {
 

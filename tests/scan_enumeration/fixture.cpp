@@ -10,10 +10,10 @@
 #include <system_error>
 
 #include "harness/check.hpp"
-#include "harness/clock_error.hpp"
-#include "harness/lossy_text.hpp"
 #include "json/reader.hpp"
 #include "process/unique_fd.hpp"
+#include "render/clock_error.hpp"
+#include "render/lossy_text.hpp"
 
 namespace scan_enumeration {
 

@@ -13,8 +13,8 @@
 
 #include "checker_path.hpp"
 #include "child_process.hpp"
-#include "harness/duration.hpp"
 #include "json/value.hpp"
+#include "render/duration.hpp"
 
 namespace scan_enumeration {
 

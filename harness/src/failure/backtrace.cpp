@@ -1,72 +1,20 @@
 #include "failure/backtrace.hpp"
 
-#include <backtrace.h>
-#include <cxxabi.h>
-
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "failure/stack_frames.hpp"
 #include "platform/process_environment.hpp"
 
 namespace harness {
 
 namespace {
 
-struct Frame {
-    std::string function;
-    std::string file;
-    int line = 0;
-};
-
-std::string demangled(const char* name) {
-    if (name == nullptr) {
-        return "<unknown>";
-    }
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> text(
-        abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return status == 0 && text ? std::string(text.get()) : std::string(name);
-}
-
-backtrace_state* reader_state() {
-    static backtrace_state* state = backtrace_create_state(
-        nullptr, 1, [](void*, const char*, int) {}, nullptr);
-    return state;
-}
-
-// The symbol-table name of the function holding `pc`, for frames without debug information.
-const char* symbol_name(std::uintptr_t pc) {
-    const char* name = nullptr;
-    backtrace_syminfo(
-        reader_state(), pc,
-        [](void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
-            *static_cast<const char**>(data) = symbol;
-        },
-        [](void*, const char*, int) {}, &name);
-    return name;
-}
-
-std::vector<Frame> current_frames() {
-    std::vector<Frame> frames;
-    backtrace_full(
-        reader_state(), 0,
-        [](void* data, std::uintptr_t pc, const char* file, int line, const char* function) {
-            auto& out = *static_cast<std::vector<Frame>*>(data);
-            out.push_back(
-                {demangled(function ? function : symbol_name(pc)), file ? file : "", line});
-            return 0;
-        },
-        [](void*, const char*, int) {}, &frames);
-    return frames;
-}
-
 // The harness itself (check primitives, the failure hook, the test runner) lives under harness/
 // and in the harness namespace; a frame without debug information is known by its name alone.
-bool is_machinery(const Frame& frame) {
+bool is_machinery(const StackFrame& frame) {
     if (!frame.file.empty()) {
         return frame.file.starts_with("harness/");
     }
@@ -101,7 +49,7 @@ BacktraceMode backtrace_mode() {
 }
 
 std::string backtrace_text(BacktraceMode mode) {
-    std::vector<Frame> frames = current_frames();
+    std::vector<StackFrame> frames = current_frames();
     std::size_t begin = 0;
     std::size_t end = frames.size();
     if (mode == BacktraceMode::short_) {

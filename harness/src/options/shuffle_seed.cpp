@@ -1,7 +1,7 @@
 #include "options/shuffle_seed.hpp"
 
 #include "harness/check.hpp"
-#include "harness/clock_error.hpp"
+#include "render/clock_error.hpp"
 
 namespace harness {
 

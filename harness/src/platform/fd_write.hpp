@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "harness/io_error.hpp"
+#include "render/io_error.hpp"
 
 namespace harness {
 

@@ -1,4 +1,4 @@
-#include "harness/clock_error.hpp"
+#include "render/clock_error.hpp"
 
 #include <cstdint>
 

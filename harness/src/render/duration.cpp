@@ -1,4 +1,4 @@
-#include "harness/duration.hpp"
+#include "render/duration.hpp"
 
 #include "harness/render.hpp"
 

@@ -1,4 +1,4 @@
-#include "harness/io_error.hpp"
+#include "render/io_error.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "harness/lossy_text.hpp"
+#include "render/lossy_text.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "harness/lossy_text.hpp"
+#include "render/lossy_text.hpp"
 
 namespace harness {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "harness/lossy_text.hpp"
+#include "render/lossy_text.hpp"
 #include "report/json_escape.hpp"
 #include "report/seconds_number.hpp"
 

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <utility>
 
-#include "harness/lossy_text.hpp"
+#include "render/lossy_text.hpp"
 #include "report/junit_test_name.hpp"
 #include "report/seconds_number.hpp"
 #include "report/xml_escape.hpp"

@@ -6,8 +6,8 @@
 
 #include "failure/thread_identity.hpp"
 #include "harness/check.hpp"
-#include "harness/io_error.hpp"
 #include "platform/alternate_signal_stack.hpp"
+#include "render/io_error.hpp"
 
 namespace harness {
 

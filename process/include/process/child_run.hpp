@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "harness/expected.hpp"
-#include "harness/io_error.hpp"
+#include "render/io_error.hpp"
 
 namespace process {
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "harness/duration.hpp"
 #include "harness/expected.hpp"
+#include "render/duration.hpp"
 
 namespace harness {
 

@@ -1,0 +1,47 @@
+// Frames read with the compiler's backtrace library: the source file and line from debug
+// information, and the symbol-table name for frames that have none.
+#include <backtrace.h>
+
+#include <cstdint>
+
+#include "failure/stack_frames.hpp"
+
+namespace harness {
+
+namespace {
+
+backtrace_state* reader_state() {
+    static backtrace_state* state = backtrace_create_state(
+        nullptr, 1, [](void*, const char*, int) {}, nullptr);
+    return state;
+}
+
+// The symbol-table name of the function holding `pc`, for frames without debug information.
+const char* symbol_name(std::uintptr_t pc) {
+    const char* name = nullptr;
+    backtrace_syminfo(
+        reader_state(), pc,
+        [](void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
+            *static_cast<const char**>(data) = symbol;
+        },
+        [](void*, const char*, int) {}, &name);
+    return name;
+}
+
+}  // namespace
+
+std::vector<StackFrame> current_frames() {
+    std::vector<StackFrame> frames;
+    backtrace_full(
+        reader_state(), 0,
+        [](void* data, std::uintptr_t pc, const char* file, int line, const char* function) {
+            auto& out = *static_cast<std::vector<StackFrame>*>(data);
+            out.push_back(
+                {demangled_name(function ? function : symbol_name(pc)), file ? file : "", line});
+            return 0;
+        },
+        [](void*, const char*, int) {}, &frames);
+    return frames;
+}
+
+}  // namespace harness
