@@ -28,7 +28,7 @@ void run_empty_tests(benchmark::State& state) {
         tests, harness::TestRecord{.name = "empty", .test_fn = empty_test});
     harness::RunConfig config;
     config.test_threads = threads;
-    config.color = harness::ColourMode::never;
+    config.colour = harness::ColourMode::never;
     int null_device = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     harness::Output out(null_device);
     NoEnvironment environment;

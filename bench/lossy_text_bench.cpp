@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "render/lossy_text.hpp"
 #include "harness/utf8.hpp"
+#include "render/lossy_text.hpp"
 #include "side_by_side.hpp"
 
 namespace {

@@ -31,21 +31,21 @@ void write_number(std::string& out, const json::Number& number) {
 
 void write_json(std::string& out, const json::Value& value) {
     switch (value.kind()) {
-        case json::Value::Kind::Null:
+        case json::Value::Kind::null:
             out += "null";
             break;
-        case json::Value::Kind::Bool:
+        case json::Value::Kind::bool_:
             out += *value.as_bool() ? "true" : "false";
             break;
-        case json::Value::Kind::Number:
+        case json::Value::Kind::number:
             write_number(out, *value.as_number());
             break;
-        case json::Value::Kind::Text:
+        case json::Value::Kind::text:
             out += '"';
             harness::append_json_escaped(out, *value.as_text());
             out += '"';
             break;
-        case json::Value::Kind::List: {
+        case json::Value::Kind::list: {
             out += '[';
             const char* separator = "";
             const auto list = value.as_list();
@@ -57,7 +57,7 @@ void write_json(std::string& out, const json::Value& value) {
             out += ']';
             break;
         }
-        case json::Value::Kind::Object: {
+        case json::Value::Kind::object: {
             out += '{';
             const char* separator = "";
             for (const json::Member& member : value.as_object()->members()) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ git python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libtomlplusplus-dev libxml2-utils
+  libncurses-dev libtomlplusplus-dev libxml2-utils clang-format
   clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev
   "$@"
 )

@@ -31,19 +31,19 @@ void print_manifest_error(const ManifestError& error, std::ostream& err) {
 // Adds what the scan of one listed file found.
 void add_scan(const std::string& path, const FileScan& scan, ReportBuilder& builder) {
     switch (scan.outcome) {
-        case FileScan::Outcome::NotAFile:
-        case FileScan::Outcome::Binary:
+        case FileScan::Outcome::not_a_file:
+        case FileScan::Outcome::binary:
             return;
-        case FileScan::Outcome::Text:
+        case FileScan::Outcome::text:
             builder.add_file(path, scan.tags);
             return;
-        case FileScan::Outcome::TooLarge:
+        case FileScan::Outcome::too_large:
             builder.add_finding(Finding{finding_kind::kTooLarge, path, 0,
                                         "file is larger than " +
                                             std::to_string(kMaxTextBytes >> 20) +
                                             " MiB; its tags are not read"});
             return;
-        case FileScan::Outcome::Unreadable:
+        case FileScan::Outcome::unreadable:
             builder.add_finding(Finding{finding_kind::kUnreadable, path, 0,
                                         "cannot read file: " + scan.error.message()});
             return;
@@ -88,7 +88,7 @@ int run_check(const std::filesystem::path& root, OutputFormat format, std::ostre
     }
     const Report report = std::move(builder).finish();
 
-    out << (format == OutputFormat::Json ? render_json_report(report) : render_text_report(report));
+    out << (format == OutputFormat::json ? render_json_report(report) : render_text_report(report));
     out.flush();
     if (!out) {
         err << "error[io_error]: cannot write the report\n";

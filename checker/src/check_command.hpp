@@ -10,7 +10,7 @@ inline constexpr int kExitClean = 0;     // the check ran and found nothing to r
 inline constexpr int kExitFindings = 1;  // the check ran and has findings
 inline constexpr int kExitError = 2;     // no check: usage, manifest or git error
 
-enum class OutputFormat { Text, Json };
+enum class OutputFormat { text, json };
 
 // Checks the project whose manifest lies in `root`: reads the manifest, enumerates the files
 // under its scan roots, collects their tags and writes the report to `out`. Errors that stop the

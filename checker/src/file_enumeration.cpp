@@ -274,7 +274,7 @@ Enumeration enumerate_files(const fs::path& root, const Manifest& manifest) {
     }
 
     std::optional<std::vector<std::string>> listed =
-        manifest.git == GitStrategy::Auto ? git_listing(root) : std::nullopt;
+        manifest.git == GitStrategy::auto_ ? git_listing(root) : std::nullopt;
     if (listed) {
         std::erase_if(*listed, [&](const std::string& path) {
             return std::none_of(outermost.begin(), outermost.end(),

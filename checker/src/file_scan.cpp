@@ -28,7 +28,7 @@ constexpr std::size_t kScanStackBytes = std::size_t{1} << 20;
 
 FileScan failed(int code) {
     FileScan result;
-    result.outcome = FileScan::Outcome::Unreadable;
+    result.outcome = FileScan::Outcome::unreadable;
     result.error = std::error_code(code, std::generic_category());
     return result;
 }
@@ -121,11 +121,11 @@ FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
     FileScan result;
     const std::string_view text(buffer.data(), length);
     if (looks_binary(text)) {
-        result.outcome = FileScan::Outcome::Binary;
+        result.outcome = FileScan::Outcome::binary;
     } else if (length >= limit) {
-        result.outcome = FileScan::Outcome::TooLarge;
+        result.outcome = FileScan::Outcome::too_large;
     } else {
-        result.outcome = FileScan::Outcome::Text;
+        result.outcome = FileScan::Outcome::text;
         result.tags = scan_tags(text);
     }
     return result;

@@ -16,13 +16,13 @@ inline constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
 // What became of one listed path.
 struct FileScan {
     enum class Outcome {
-        NotAFile,    // not a regular file, or a name on the way is a symbolic link: left out
-        Binary,      // a NUL byte among the first bytes: skipped
-        Text,        // tags read into `tags`
-        TooLarge,    // a text file larger than kMaxTextBytes: not read beyond its first bytes
-        Unreadable,  // could not be read: `error` says why
+        not_a_file,  // not a regular file, or a name on the way is a symbolic link: left out
+        binary,      // a NUL byte among the first bytes: skipped
+        text,        // tags read into `tags`
+        too_large,   // a text file larger than kMaxTextBytes: not read beyond its first bytes
+        unreadable,  // could not be read: `error` says why
     };
-    Outcome outcome = Outcome::NotAFile;
+    Outcome outcome = Outcome::not_a_file;
     TagScan tags;
     std::error_code error;
 };

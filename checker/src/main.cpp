@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
     if (args.front() != "check") {
         return usage_error("unknown command '" + std::string(args.front()) + "'");
     }
-    ferrule::OutputFormat format = ferrule::OutputFormat::Text;
+    ferrule::OutputFormat format = ferrule::OutputFormat::text;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--json") {
-            format = ferrule::OutputFormat::Json;
+            format = ferrule::OutputFormat::json;
         } else {
             return usage_error("unknown option '" + std::string(args[i]) + "' for check");
         }

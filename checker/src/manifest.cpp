@@ -139,14 +139,14 @@ std::vector<ScanRoot> read_roots(const toml::table& scan) {
 GitStrategy read_git(const toml::table& scan) {
     const toml::node* node = scan.get("git");
     if (node == nullptr) {
-        return GitStrategy::Auto;
+        return GitStrategy::auto_;
     }
     const std::string& value = require_string(*node, "scan.git");
     if (value == "auto") {
-        return GitStrategy::Auto;
+        return GitStrategy::auto_;
     }
     if (value == "off") {
-        return GitStrategy::Off;
+        return GitStrategy::off;
     }
     fail_at(*node, "unknown git strategy: git '" + value + "' (expected \"auto\" or \"off\")");
 }

@@ -16,8 +16,8 @@ inline constexpr std::size_t kMaxManifestBytes = std::size_t{1} << 20;
 
 // How the files under the scan roots are enumerated.
 enum class GitStrategy {
-    Auto,  // inside a git work tree: tracked and untracked-but-not-ignored files; else the disk
-    Off,   // the disk, skipping only ".git" directories
+    auto_,  // inside a git work tree: tracked and untracked-but-not-ignored files; else the disk
+    off,    // the disk, skipping only ".git" directories
 };
 
 struct ScanRoot {
@@ -34,7 +34,7 @@ struct Requirement {
 
 struct Manifest {
     std::vector<ScanRoot> roots;
-    GitStrategy git = GitStrategy::Auto;
+    GitStrategy git = GitStrategy::auto_;
     std::vector<Requirement> requirements;
 };
 

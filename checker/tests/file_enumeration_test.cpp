@@ -29,7 +29,7 @@ Files scanned_files(const std::filesystem::path& root, const Enumeration& enumer
     const std::vector<FileScan> scans = scan_files(root_fd.get(), enumeration.files, 2);
     Files files;
     for (std::size_t i = 0; i < scans.size(); ++i) {
-        if (scans[i].outcome != FileScan::Outcome::NotAFile) {
+        if (scans[i].outcome != FileScan::Outcome::not_a_file) {
             files.push_back(enumeration.files[i]);
         }
     }

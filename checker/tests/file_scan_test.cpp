@@ -36,10 +36,10 @@ TEST(ScanFile, ReadsRegularFilesOnlyAndNeverBlocks) {
         const char* name;
         Outcome outcome;
     } cases[] = {
-        {"text.c", Outcome::Text},     {"binary.bin", Outcome::Binary},
-        {"huge.c", Outcome::TooLarge}, {"huge.bin", Outcome::Binary},
-        {"link.c", Outcome::NotAFile}, {"fifo", Outcome::NotAFile},
-        {"dir", Outcome::NotAFile},    {"missing.c", Outcome::NotAFile},
+        {"text.c", Outcome::text},       {"binary.bin", Outcome::binary},
+        {"huge.c", Outcome::too_large},  {"huge.bin", Outcome::binary},
+        {"link.c", Outcome::not_a_file}, {"fifo", Outcome::not_a_file},
+        {"dir", Outcome::not_a_file},    {"missing.c", Outcome::not_a_file},
     };
     const UniqueFd root = open_root(tree);
     std::vector<char> buffer;
@@ -61,7 +61,7 @@ TEST(ScanFile, ReadsFilesLongerThanOneReadWhole) {
         const UniqueFd root = open_root(tree);
         std::vector<char> buffer;
         const FileScan scan = scan_file(root.get(), "long.c", buffer);
-        ASSERT_EQ(scan.outcome, Outcome::Text) << lines;
+        ASSERT_EQ(scan.outcome, Outcome::text) << lines;
         ASSERT_EQ(scan.tags.tags.size(), 1u) << lines;
         EXPECT_EQ(scan.tags.tags[0].line, lines);
     }
@@ -88,7 +88,7 @@ TEST(ScanFiles, GivesResultsInTheOrderOfThePathsWhateverTheThreads) {
         std::size_t expected_line = 1;
         for (std::size_t i = 0; i < paths.size(); ++i) {
             if (paths[i] == "d2/gone.c") {
-                EXPECT_EQ(scans[i].outcome, Outcome::NotAFile);
+                EXPECT_EQ(scans[i].outcome, Outcome::not_a_file);
                 continue;
             }
             ASSERT_EQ(scans[i].tags.tags.size(), 1u) << paths[i];

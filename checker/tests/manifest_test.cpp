@@ -15,7 +15,7 @@ TEST(Manifest, ReadsTheStandardManifestWithDefaultStrategy) {
     EXPECT_EQ(manifest.roots[0].text, ".");
     EXPECT_EQ(manifest.roots[0].prefix, "");
     EXPECT_EQ(manifest.roots[0].line, 2u);
-    EXPECT_EQ(manifest.git, GitStrategy::Auto);
+    EXPECT_EQ(manifest.git, GitStrategy::auto_);
     ASSERT_EQ(manifest.requirements.size(), 1u);
     EXPECT_EQ(manifest.requirements[0].id, "REQ-BUILD-ROOT");
     EXPECT_EQ(manifest.requirements[0].required_stages, std::vector<std::string>{"impl"});
@@ -40,14 +40,14 @@ TEST(Manifest, ReadsRootsStrategiesAndRequirementsInOrder) {
     }
     EXPECT_EQ(prefixes, (std::vector<std::string>{"src", "docs", "b", "", "", "c/d"}));
     EXPECT_EQ(manifest.roots[1].text, "./docs");
-    EXPECT_EQ(manifest.git, GitStrategy::Off);
+    EXPECT_EQ(manifest.git, GitStrategy::off);
     ASSERT_EQ(manifest.requirements.size(), 2u);
     EXPECT_EQ(manifest.requirements[0].id, "REQ-Z");
     EXPECT_EQ(manifest.requirements[0].required_stages, (std::vector<std::string>{"test", "impl"}));
     EXPECT_EQ(manifest.requirements[1].id, "REQ-A");
     EXPECT_TRUE(manifest.requirements[1].required_stages.empty());
 
-    EXPECT_EQ(parse_manifest("[scan]\nroots = [\".\"]\ngit = \"auto\"\n").git, GitStrategy::Auto);
+    EXPECT_EQ(parse_manifest("[scan]\nroots = [\".\"]\ngit = \"auto\"\n").git, GitStrategy::auto_);
     EXPECT_TRUE(parse_manifest("[scan]\nroots = [\".\"]\n").requirements.empty());
 }
 
@@ -185,7 +185,7 @@ TEST(LoadManifest, RefusesALargeFile) {
 TEST(LoadManifest, ReadsTheFile) {
     const testing::ScratchTree tree;
     tree.write("ferrule.toml", testing::standard_manifest("off"));
-    EXPECT_EQ(load_manifest(tree.path() / "ferrule.toml").git, GitStrategy::Off);
+    EXPECT_EQ(load_manifest(tree.path() / "ferrule.toml").git, GitStrategy::off);
 }
 
 }  // namespace

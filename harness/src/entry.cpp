@@ -82,7 +82,7 @@ int run_entry(int argc, char** argv, std::span<const TestRecord> registry) {
         return 0;
     }
     if (const auto* error = std::get_if<OptionError>(&options)) {
-        write_all(STDERR_FILENO, "error: " + error->message + "\n");
+        write_best_effort(STDERR_FILENO, "error: " + error->message + "\n");
         return failure_status;
     }
     if (const auto* failure = std::get_if<MainThreadFailure>(&options)) {
@@ -103,8 +103,8 @@ int run_main(int argc, char** argv, std::span<const TestRecord> registry) {
         // The failure report of the main thread is already on standard error.
         status = failure_status;
     } catch (const ReportIoFailure& failure) {
-        write_all(STDERR_FILENO,
-                  "error: io error when listing tests: " + debug_text(failure.error) + "\n");
+        write_best_effort(STDERR_FILENO, "error: io error when listing tests: " +
+                                             debug_text(failure.error) + "\n");
         status = failure_status;
     }
     if (status != 0) {

@@ -5,27 +5,27 @@ namespace json {
 
 void render_debug(std::string& out, const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Null:
+        case Value::Kind::null:
             out += "Null";
             return;
-        case Value::Kind::Bool:
+        case Value::Kind::bool_:
             out += *value.as_bool() ? "Bool(true)" : "Bool(false)";
             return;
-        case Value::Kind::Number:
+        case Value::Kind::number:
             out += "Number(";
             render_display(out, *value.as_number());
             out += ')';
             return;
-        case Value::Kind::Text:
+        case Value::Kind::text:
             out += "String(";
             harness::render_debug(out, *value.as_text());
             out += ')';
             return;
-        case Value::Kind::List:
+        case Value::Kind::list:
             out += "Array ";
             harness::render_debug(out, *value.as_list());
             return;
-        case Value::Kind::Object: {
+        case Value::Kind::object: {
             out += "Object {";
             bool first = true;
             for (const Member& member : value.as_object()->members()) {

@@ -6,51 +6,51 @@ namespace json {
 
 std::string_view message_of(ErrorCode code) {
     switch (code) {
-        case ErrorCode::EndInList:
+        case ErrorCode::end_in_list:
             return "EOF while parsing a list";
-        case ErrorCode::EndInObject:
+        case ErrorCode::end_in_object:
             return "EOF while parsing an object";
-        case ErrorCode::EndInString:
+        case ErrorCode::end_in_string:
             return "EOF while parsing a string";
-        case ErrorCode::EndInValue:
+        case ErrorCode::end_in_value:
             return "EOF while parsing a value";
-        case ErrorCode::MissingColon:
+        case ErrorCode::missing_colon:
             return "expected `:`";
-        case ErrorCode::BadListSeparator:
+        case ErrorCode::bad_list_separator:
             return "expected `,` or `]`";
-        case ErrorCode::BadObjectSeparator:
+        case ErrorCode::bad_object_separator:
             return "expected `,` or `}`";
-        case ErrorCode::BadLiteral:
+        case ErrorCode::bad_literal:
             return "expected ident";
-        case ErrorCode::NotAValue:
+        case ErrorCode::not_a_value:
             return "expected value";
-        case ErrorCode::MissingQuote:
+        case ErrorCode::missing_quote:
             return "expected `\"`";
-        case ErrorCode::BadEscape:
+        case ErrorCode::bad_escape:
             return "invalid escape";
-        case ErrorCode::BadNumber:
+        case ErrorCode::bad_number:
             return "invalid number";
-        case ErrorCode::NumberOutOfRange:
+        case ErrorCode::number_out_of_range:
             return "number out of range";
-        case ErrorCode::BadUtf8:
+        case ErrorCode::bad_utf8:
             return "invalid unicode code point";
-        case ErrorCode::ControlCharacter:
+        case ErrorCode::control_character:
             return "control character (\\u0000-\\u001F) found while parsing a string";
-        case ErrorCode::KeyNotText:
+        case ErrorCode::key_not_text:
             return "key must be a string";
-        case ErrorCode::KeyNotNumeric:
+        case ErrorCode::key_not_numeric:
             return "invalid value: expected key to be a number in quotes";
-        case ErrorCode::KeyNotFinite:
+        case ErrorCode::key_not_finite:
             return "float key must be finite (got NaN or +/-inf)";
-        case ErrorCode::LoneSurrogate:
+        case ErrorCode::lone_surrogate:
             return "lone leading surrogate in hex escape";
-        case ErrorCode::TrailingComma:
+        case ErrorCode::trailing_comma:
             return "trailing comma";
-        case ErrorCode::TrailingCharacters:
+        case ErrorCode::trailing_characters:
             return "trailing characters";
-        case ErrorCode::UnfinishedSurrogatePair:
+        case ErrorCode::unfinished_surrogate_pair:
             return "unexpected end of hex escape";
-        case ErrorCode::TooDeep:
+        case ErrorCode::too_deep:
             return "recursion limit exceeded";
     }
     return {};

@@ -87,7 +87,7 @@ class Reader {
                 document_->root = std::move(values_.back());
                 return Tree::owner(std::move(document_));
             }
-            fail_at(ErrorCode::TrailingCharacters, at_);
+            fail_at(ErrorCode::trailing_characters, at_);
         }
         return harness::unexpected(error());
     }
@@ -129,7 +129,7 @@ class Reader {
     bool read_value(unsigned depth) {
         skip_white_space();
         if (at_ == end_) {
-            return fail_at_end(ErrorCode::EndInValue);
+            return fail_at_end(ErrorCode::end_in_value);
         }
         switch (*at_) {
             case 'n':
@@ -166,17 +166,17 @@ class Reader {
             case '9':
                 return read_number();
             default:
-                return fail_at(ErrorCode::NotAValue, at_);
+                return fail_at(ErrorCode::not_a_value, at_);
         }
     }
 
     bool read_word(std::string_view word) {
         for (std::size_t i = 1; i < word.size(); ++i) {
             if (at_ + i == end_) {
-                return fail_at_end(ErrorCode::EndInValue);
+                return fail_at_end(ErrorCode::end_in_value);
             }
             if (at_[i] != word[i]) {
-                return fail_at(ErrorCode::BadLiteral, at_ + i);
+                return fail_at(ErrorCode::bad_literal, at_ + i);
             }
         }
         at_ += word.size();
@@ -187,13 +187,13 @@ class Reader {
     // an array of their exact count in the arena.
     bool read_list(unsigned depth) {
         if (depth == max_depth) {
-            return fail_at(ErrorCode::TooDeep, at_);
+            return fail_at(ErrorCode::too_deep, at_);
         }
         ++at_;
         const std::size_t mark = values_.size();
         skip_white_space();
         if (at_ == end_) {
-            return fail_at_end(ErrorCode::EndInList);
+            return fail_at_end(ErrorCode::end_in_list);
         }
         if (*at_ != ']') {
             for (;;) {
@@ -202,21 +202,21 @@ class Reader {
                 }
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(ErrorCode::EndInList);
+                    return fail_at_end(ErrorCode::end_in_list);
                 }
                 if (*at_ == ']') {
                     break;
                 }
                 if (*at_ != ',') {
-                    return fail_at(ErrorCode::BadListSeparator, at_);
+                    return fail_at(ErrorCode::bad_list_separator, at_);
                 }
                 ++at_;
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(ErrorCode::EndInValue);
+                    return fail_at_end(ErrorCode::end_in_value);
                 }
                 if (*at_ == ']') {
-                    return fail_at(ErrorCode::TrailingComma, at_);
+                    return fail_at(ErrorCode::trailing_comma, at_);
                 }
             }
         }
@@ -235,18 +235,18 @@ class Reader {
     // put in key order there and move to an array of their exact count in the arena.
     bool read_object(unsigned depth) {
         if (depth == max_depth) {
-            return fail_at(ErrorCode::TooDeep, at_);
+            return fail_at(ErrorCode::too_deep, at_);
         }
         ++at_;
         const std::size_t mark = members_.size();
         skip_white_space();
         if (at_ == end_) {
-            return fail_at_end(ErrorCode::EndInObject);
+            return fail_at_end(ErrorCode::end_in_object);
         }
         if (*at_ != '}') {
             for (;;) {
                 if (*at_ != '"') {
-                    return fail_at(ErrorCode::KeyNotText, at_);
+                    return fail_at(ErrorCode::key_not_text, at_);
                 }
                 std::string_view key;
                 if (!read_text(key)) {
@@ -254,10 +254,10 @@ class Reader {
                 }
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(ErrorCode::EndInObject);
+                    return fail_at_end(ErrorCode::end_in_object);
                 }
                 if (*at_ != ':') {
-                    return fail_at(ErrorCode::MissingColon, at_);
+                    return fail_at(ErrorCode::missing_colon, at_);
                 }
                 ++at_;
                 if (!read_value(depth + 1)) {
@@ -267,21 +267,21 @@ class Reader {
                 values_.pop_back();
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(ErrorCode::EndInObject);
+                    return fail_at_end(ErrorCode::end_in_object);
                 }
                 if (*at_ == '}') {
                     break;
                 }
                 if (*at_ != ',') {
-                    return fail_at(ErrorCode::BadObjectSeparator, at_);
+                    return fail_at(ErrorCode::bad_object_separator, at_);
                 }
                 ++at_;
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(ErrorCode::EndInValue);
+                    return fail_at_end(ErrorCode::end_in_value);
                 }
                 if (*at_ == '}') {
-                    return fail_at(ErrorCode::TrailingComma, at_);
+                    return fail_at(ErrorCode::trailing_comma, at_);
                 }
             }
         }
@@ -322,7 +322,7 @@ class Reader {
         for (;;) {
             skip_plain_text();
             if (at_ == end_) {
-                return fail_at_end(ErrorCode::EndInString);
+                return fail_at_end(ErrorCode::end_in_string);
             }
             const auto byte = static_cast<unsigned char>(*at_);
             if (byte == '"') {
@@ -335,7 +335,7 @@ class Reader {
                 return read_escaped_text(out);
             }
             if (byte < 0x20) {
-                return fail_at(ErrorCode::ControlCharacter, at_);
+                return fail_at(ErrorCode::control_character, at_);
             }
             if (!skip_utf8_sequence()) {
                 return false;
@@ -349,7 +349,7 @@ class Reader {
         for (;;) {
             skip_plain_text();
             if (at_ == end_) {
-                return fail_at_end(ErrorCode::EndInString);
+                return fail_at_end(ErrorCode::end_in_string);
             }
             const auto byte = static_cast<unsigned char>(*at_);
             if (byte == '"') {
@@ -365,7 +365,7 @@ class Reader {
                 }
                 run = at_;
             } else if (byte < 0x20) {
-                return fail_at(ErrorCode::ControlCharacter, at_);
+                return fail_at(ErrorCode::control_character, at_);
             } else if (!skip_utf8_sequence()) {
                 return false;
             }
@@ -414,19 +414,19 @@ class Reader {
         }
         const auto lead = static_cast<unsigned char>(*at_);
         if (lead < 0xC2 || lead > 0xF4) {
-            return fail_at(ErrorCode::BadUtf8, at_);
+            return fail_at(ErrorCode::bad_utf8, at_);
         }
         const char* breaking = at_ + step.length;
         if (breaking == end_) {
-            return fail_at_end(ErrorCode::EndInString);
+            return fail_at_end(ErrorCode::end_in_string);
         }
-        return fail_at(ErrorCode::BadUtf8, breaking);
+        return fail_at(ErrorCode::bad_utf8, breaking);
     }
 
     bool read_escape(std::string& out) {
         ++at_;
         if (at_ == end_) {
-            return fail_at_end(ErrorCode::EndInString);
+            return fail_at_end(ErrorCode::end_in_string);
         }
         switch (*at_) {
             case '"':
@@ -453,7 +453,7 @@ class Reader {
                 ++at_;
                 return read_unicode_escape(out);
             default:
-                return fail_at(ErrorCode::BadEscape, at_);
+                return fail_at(ErrorCode::bad_escape, at_);
         }
         ++at_;
         return true;
@@ -467,15 +467,15 @@ class Reader {
             return false;
         }
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            return fail_at(ErrorCode::LoneSurrogate, at_ - 1);
+            return fail_at(ErrorCode::lone_surrogate, at_ - 1);
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             for (char expected : {'\\', 'u'}) {
                 if (at_ == end_) {
-                    return fail_at_end(ErrorCode::EndInString);
+                    return fail_at_end(ErrorCode::end_in_string);
                 }
                 if (*at_ != expected) {
-                    return fail_at(ErrorCode::UnfinishedSurrogatePair, at_);
+                    return fail_at(ErrorCode::unfinished_surrogate_pair, at_);
                 }
                 ++at_;
             }
@@ -484,7 +484,7 @@ class Reader {
                 return false;
             }
             if (trailing < 0xDC00 || trailing > 0xDFFF) {
-                return fail_at(ErrorCode::LoneSurrogate, at_ - 1);
+                return fail_at(ErrorCode::lone_surrogate, at_ - 1);
             }
             unit = 0x10000 + ((unit - 0xD800) << 10) + (trailing - 0xDC00);
         }
@@ -494,12 +494,12 @@ class Reader {
 
     bool read_hex4(char32_t& value) {
         if (end_ - at_ < 4) {
-            return fail_at_end(ErrorCode::EndInString);
+            return fail_at_end(ErrorCode::end_in_string);
         }
         for (int i = 0; i < 4; ++i) {
             const int digit = hex_digit(at_[i]);
             if (digit < 0) {
-                return fail_at(ErrorCode::BadEscape, at_ + i);
+                return fail_at(ErrorCode::bad_escape, at_ + i);
             }
             value = value * 16 + static_cast<char32_t>(digit);
         }
@@ -510,10 +510,10 @@ class Reader {
     // One or more digits, as after "." or an exponent mark.
     bool read_digits() {
         if (at_ == end_) {
-            return fail_at_end(ErrorCode::BadNumber);
+            return fail_at_end(ErrorCode::bad_number);
         }
         if (!is_digit(*at_)) {
-            return fail_at(ErrorCode::BadNumber, at_);
+            return fail_at(ErrorCode::bad_number, at_);
         }
         while (at_ != end_ && is_digit(*at_)) {
             ++at_;
@@ -530,7 +530,7 @@ class Reader {
         if (negative) {
             ++at_;
             if (at_ == end_) {
-                return fail_at_end(ErrorCode::BadNumber);
+                return fail_at_end(ErrorCode::bad_number);
             }
         }
         const char* const integer_digits = at_;
@@ -539,7 +539,7 @@ class Reader {
         if (*at_ == '0') {
             ++at_;
             if (at_ != end_ && is_digit(*at_)) {
-                return fail_at(ErrorCode::BadNumber, at_);
+                return fail_at(ErrorCode::bad_number, at_);
             }
         } else if (is_digit(*at_)) {
             constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
@@ -549,7 +549,7 @@ class Reader {
                 magnitude = magnitude * 10 + digit;
             }
         } else {
-            return fail_at(ErrorCode::BadNumber, at_);
+            return fail_at(ErrorCode::bad_number, at_);
         }
         // All digits, up to 19 of them, as one integer, and the power of ten that scales it.
         std::uint64_t digits = magnitude;
@@ -610,7 +610,7 @@ class Reader {
         } else {
             value = to_double(std::string_view(start, static_cast<std::size_t>(at_ - start)));
             if (!value) {
-                return fail_at(ErrorCode::NumberOutOfRange, at_ - 1);
+                return fail_at(ErrorCode::number_out_of_range, at_ - 1);
             }
         }
         values_.push_back(Tree::floating(*value));
@@ -626,7 +626,7 @@ class Reader {
     std::vector<Member> members_;
     // The decoded bytes of a text with escapes.
     std::string scratch_;
-    ErrorCode error_code_ = ErrorCode::EndInValue;
+    ErrorCode error_code_ = ErrorCode::end_in_value;
     std::size_t error_offset_ = 0;
 };
 

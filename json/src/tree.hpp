@@ -24,26 +24,26 @@ std::size_t order_members(Member* members, std::size_t count);
 class Tree {
   public:
     static Value unsigned_integer(std::uint64_t value) {
-        return Value(Value::Tag::Unsigned, {.unsigned_integer = value});
+        return Value(Value::Tag::unsigned_, {.unsigned_integer = value});
     }
     static Value signed_integer(std::int64_t value) {
-        return Value(Value::Tag::Signed, {.signed_integer = value});
+        return Value(Value::Tag::signed_, {.signed_integer = value});
     }
-    static Value floating(double value) { return Value(Value::Tag::Floating, {.floating = value}); }
+    static Value floating(double value) { return Value(Value::Tag::floating, {.floating = value}); }
     // Views into an arena.
     static Value text(const char* bytes, std::size_t length) {
-        return Value(Value::Tag::Text, {.text = bytes}, length);
+        return Value(Value::Tag::text, {.text = bytes}, length);
     }
     static Value list(const Value* elements, std::size_t count) {
-        return Value(Value::Tag::List, {.elements = elements}, count);
+        return Value(Value::Tag::list, {.elements = elements}, count);
     }
     static Value object(const Member* members, std::size_t count) {
-        return Value(Value::Tag::Object, {.members = members}, count);
+        return Value(Value::Tag::object, {.members = members}, count);
     }
 
     // The value that owns `document`, which it shows as its root.
     static Value owner(std::unique_ptr<Document> document) {
-        return Value(Value::Tag::Owner, {.document = document.release()});
+        return Value(Value::Tag::owner, {.document = document.release()});
     }
 
     // A copy of a value and everything inside it, made in `arena`.

@@ -58,7 +58,7 @@ std::size_t order_members(Member* members, std::size_t count) {
 Value Tree::copy(Arena& arena, const Value& original) {
     const Value& value = original.contents();
     switch (value.tag()) {
-        case Value::Tag::Text: {
+        case Value::Tag::text: {
             if (value.size() == 0) {
                 // An empty text has no storage to copy from or to.
                 return text(nullptr, 0);
@@ -67,14 +67,14 @@ Value Tree::copy(Arena& arena, const Value& original) {
             std::memcpy(bytes, value.payload_.text, value.size());
             return text(bytes, value.size());
         }
-        case Value::Tag::List: {
+        case Value::Tag::list: {
             Value* elements = arena.allocate_nodes<Value>(value.size());
             for (std::size_t i = 0; i < value.size(); ++i) {
                 new (elements + i) Value(copy(arena, value.payload_.elements[i]));
             }
             return list(elements, value.size());
         }
-        case Value::Tag::Object: {
+        case Value::Tag::object: {
             Member* members = arena.allocate_nodes<Member>(value.size());
             for (std::size_t i = 0; i < value.size(); ++i) {
                 const Member& member = value.payload_.members[i];
@@ -93,7 +93,7 @@ Value Tree::copy(Arena& arena, const Value& original) {
 Value Tree::owning_copy(const Value& original) {
     const Value& value = original.contents();
     const Value::Tag tag = value.tag();
-    if (tag != Value::Tag::Text && tag != Value::Tag::List && tag != Value::Tag::Object) {
+    if (tag != Value::Tag::text && tag != Value::Tag::list && tag != Value::Tag::object) {
         return Value(tag, value.payload_);
     }
     auto document = std::make_unique<Document>(hand_made_chunk_size);
@@ -138,7 +138,7 @@ Value& Value::operator=(const Value& other) {
 
 Value& Value::operator=(Value&& other) noexcept {
     if (this != &other) {
-        if (tag() == Tag::Owner) {
+        if (tag() == Tag::owner) {
             release();
         }
         payload_ = other.payload_;
@@ -153,29 +153,29 @@ void Value::release() {
 }
 
 const Value& Value::contents() const {
-    return tag() == Tag::Owner ? payload_.document->root : *this;
+    return tag() == Tag::owner ? payload_.document->root : *this;
 }
 
 Value::Kind Value::kind() const {
     switch (contents().tag()) {
-        case Tag::Null:
-        case Tag::Owner:
-            return Kind::Null;
-        case Tag::False:
-        case Tag::True:
-            return Kind::Bool;
-        case Tag::Unsigned:
-        case Tag::Signed:
-        case Tag::Floating:
-            return Kind::Number;
-        case Tag::Text:
-            return Kind::Text;
-        case Tag::List:
-            return Kind::List;
-        case Tag::Object:
-            return Kind::Object;
+        case Tag::null:
+        case Tag::owner:
+            return Kind::null;
+        case Tag::false_:
+        case Tag::true_:
+            return Kind::bool_;
+        case Tag::unsigned_:
+        case Tag::signed_:
+        case Tag::floating:
+            return Kind::number;
+        case Tag::text:
+            return Kind::text;
+        case Tag::list:
+            return Kind::list;
+        case Tag::object:
+            return Kind::object;
     }
-    return Kind::Null;
+    return Kind::null;
 }
 
 const Value* Object::find(std::string_view key) const {
@@ -196,7 +196,7 @@ const Value& Value::operator[](std::string_view key) const {
 
 const Value& Value::operator[](std::size_t index) const {
     const Value& value = contents();
-    if (value.tag() == Tag::List && index < value.size()) {
+    if (value.tag() == Tag::list && index < value.size()) {
         return value.payload_.elements[index];
     }
     return null_value;
@@ -204,9 +204,9 @@ const Value& Value::operator[](std::size_t index) const {
 
 std::optional<bool> Value::as_bool() const {
     switch (contents().tag()) {
-        case Tag::False:
+        case Tag::false_:
             return false;
-        case Tag::True:
+        case Tag::true_:
             return true;
         default:
             return std::nullopt;
@@ -216,11 +216,11 @@ std::optional<bool> Value::as_bool() const {
 std::optional<Number> Value::as_number() const {
     const Value& value = contents();
     switch (value.tag()) {
-        case Tag::Unsigned:
+        case Tag::unsigned_:
             return Number::unsigned_integer(value.payload_.unsigned_integer);
-        case Tag::Signed:
+        case Tag::signed_:
             return Number::signed_integer(value.payload_.signed_integer);
-        case Tag::Floating:
+        case Tag::floating:
             return Number::floating(value.payload_.floating);
         default:
             return std::nullopt;
@@ -229,7 +229,7 @@ std::optional<Number> Value::as_number() const {
 
 std::optional<std::string_view> Value::as_text() const {
     const Value& value = contents();
-    if (value.tag() == Tag::Text) {
+    if (value.tag() == Tag::text) {
         return std::string_view(value.payload_.text, value.size());
     }
     return std::nullopt;
@@ -237,7 +237,7 @@ std::optional<std::string_view> Value::as_text() const {
 
 std::optional<std::span<const Value>> Value::as_list() const {
     const Value& value = contents();
-    if (value.tag() == Tag::List) {
+    if (value.tag() == Tag::list) {
         return std::span<const Value>(value.payload_.elements, value.size());
     }
     return std::nullopt;
@@ -245,7 +245,7 @@ std::optional<std::span<const Value>> Value::as_list() const {
 
 std::optional<Object> Value::as_object() const {
     const Value& value = contents();
-    if (value.tag() == Tag::Object) {
+    if (value.tag() == Tag::object) {
         return Object(std::span<const Member>(value.payload_.members, value.size()));
     }
     return std::nullopt;

@@ -50,14 +50,14 @@ void fails_expect_ne() {
 
 void fails_must_succeed_with_context() {
     harness::Expected<int, harness::IoError> outcome = harness::unexpected(
-        harness::IoError::with_message(harness::ErrorKind::NotFound, "program not found"));
+        harness::IoError::with_message(harness::ErrorKind::not_found, "program not found"));
     // position: fails::must_succeed_with_context
     harness::must_succeed(outcome, "run git");
 }
 
 void fails_must_succeed_without_context() {
     harness::Expected<int, harness::IoError> outcome =
-        harness::unexpected(harness::IoError::of_kind(harness::ErrorKind::PermissionDenied));
+        harness::unexpected(harness::IoError::of_kind(harness::ErrorKind::permission_denied));
     // position: fails::must_succeed_without_context
     harness::must_succeed(outcome);
 }

@@ -51,7 +51,7 @@ RunResult run(const std::vector<TestRecord>& registry, RunConfig config,
               std::chrono::nanoseconds long_running_after = long_running_notice_after) {
     MemoryOutput out;
     FakeEnvironment environment;
-    config.color = ColourMode::never;
+    config.colour = ColourMode::never;
     const std::size_t threads = config.test_threads.value_or(1);
     std::unique_ptr<ReportWriter> writer =
         make_report_writer(WriterSetup{out.output(), config, threads, environment});

@@ -22,8 +22,8 @@ std::string read_file(const std::filesystem::path& path) {
 // Messages the reader produces when it reads a document into a value.
 bool is_reader_message(const json::ParseError& error) {
     const json::ErrorCode* code = error.code();
-    return code != nullptr && *code != json::ErrorCode::MissingQuote &&
-           *code != json::ErrorCode::KeyNotNumeric && *code != json::ErrorCode::KeyNotFinite;
+    return code != nullptr && *code != json::ErrorCode::missing_quote &&
+           *code != json::ErrorCode::key_not_numeric && *code != json::ErrorCode::key_not_finite;
 }
 
 TEST(JsonTestSuite, AcceptsRejectsAndSurvivesEveryCase) {

@@ -167,30 +167,30 @@ TEST(ReaderDepth, AcceptsOneHundredTwentySevenLevels) {
 TEST(ParseErrorMessages, FixedTable) {
     using json::ErrorCode;
     const std::pair<ErrorCode, std::string_view> table[] = {
-        {ErrorCode::EndInList, "EOF while parsing a list"},
-        {ErrorCode::EndInObject, "EOF while parsing an object"},
-        {ErrorCode::EndInString, "EOF while parsing a string"},
-        {ErrorCode::EndInValue, "EOF while parsing a value"},
-        {ErrorCode::MissingColon, "expected `:`"},
-        {ErrorCode::BadListSeparator, "expected `,` or `]`"},
-        {ErrorCode::BadObjectSeparator, "expected `,` or `}`"},
-        {ErrorCode::BadLiteral, "expected ident"},
-        {ErrorCode::NotAValue, "expected value"},
-        {ErrorCode::MissingQuote, "expected `\"`"},
-        {ErrorCode::BadEscape, "invalid escape"},
-        {ErrorCode::BadNumber, "invalid number"},
-        {ErrorCode::NumberOutOfRange, "number out of range"},
-        {ErrorCode::BadUtf8, "invalid unicode code point"},
-        {ErrorCode::ControlCharacter,
+        {ErrorCode::end_in_list, "EOF while parsing a list"},
+        {ErrorCode::end_in_object, "EOF while parsing an object"},
+        {ErrorCode::end_in_string, "EOF while parsing a string"},
+        {ErrorCode::end_in_value, "EOF while parsing a value"},
+        {ErrorCode::missing_colon, "expected `:`"},
+        {ErrorCode::bad_list_separator, "expected `,` or `]`"},
+        {ErrorCode::bad_object_separator, "expected `,` or `}`"},
+        {ErrorCode::bad_literal, "expected ident"},
+        {ErrorCode::not_a_value, "expected value"},
+        {ErrorCode::missing_quote, "expected `\"`"},
+        {ErrorCode::bad_escape, "invalid escape"},
+        {ErrorCode::bad_number, "invalid number"},
+        {ErrorCode::number_out_of_range, "number out of range"},
+        {ErrorCode::bad_utf8, "invalid unicode code point"},
+        {ErrorCode::control_character,
          "control character (\\u0000-\\u001F) found while parsing a string"},
-        {ErrorCode::KeyNotText, "key must be a string"},
-        {ErrorCode::KeyNotNumeric, "invalid value: expected key to be a number in quotes"},
-        {ErrorCode::KeyNotFinite, "float key must be finite (got NaN or +/-inf)"},
-        {ErrorCode::LoneSurrogate, "lone leading surrogate in hex escape"},
-        {ErrorCode::TrailingComma, "trailing comma"},
-        {ErrorCode::TrailingCharacters, "trailing characters"},
-        {ErrorCode::UnfinishedSurrogatePair, "unexpected end of hex escape"},
-        {ErrorCode::TooDeep, "recursion limit exceeded"},
+        {ErrorCode::key_not_text, "key must be a string"},
+        {ErrorCode::key_not_numeric, "invalid value: expected key to be a number in quotes"},
+        {ErrorCode::key_not_finite, "float key must be finite (got NaN or +/-inf)"},
+        {ErrorCode::lone_surrogate, "lone leading surrogate in hex escape"},
+        {ErrorCode::trailing_comma, "trailing comma"},
+        {ErrorCode::trailing_characters, "trailing characters"},
+        {ErrorCode::unfinished_surrogate_pair, "unexpected end of hex escape"},
+        {ErrorCode::too_deep, "recursion limit exceeded"},
     };
     for (const auto& [code, message] : table) {
         EXPECT_EQ(json::message_of(code), message);
@@ -200,10 +200,11 @@ TEST(ParseErrorMessages, FixedTable) {
 
 TEST(ParseErrorDisplay, PositionUnlessLineZero) {
     EXPECT_EQ(
-        harness::format_message("{}", json::ParseError(json::ErrorCode::TrailingComma, 12, 0)),
+        harness::format_message("{}", json::ParseError(json::ErrorCode::trailing_comma, 12, 0)),
         "trailing comma at line 12 column 0");
-    EXPECT_EQ(harness::format_message("{}", json::ParseError(json::ErrorCode::TrailingComma, 0, 5)),
-              "trailing comma");
+    EXPECT_EQ(
+        harness::format_message("{}", json::ParseError(json::ErrorCode::trailing_comma, 0, 5)),
+        "trailing comma");
     EXPECT_EQ(harness::format_message("parse json ({})", json::ParseError("document too large")),
               "parse json (document too large)");
 }

@@ -174,7 +174,7 @@ class Reader {
             if (at_ == end_) {
                 return value;
             }
-            fail_at(json::ErrorCode::TrailingCharacters, at_);
+            fail_at(json::ErrorCode::trailing_characters, at_);
         }
         return harness::unexpected(error());
     }
@@ -215,7 +215,7 @@ class Reader {
     bool read_value(Value& out, unsigned depth) {
         skip_white_space();
         if (at_ == end_) {
-            return fail_at_end(json::ErrorCode::EndInValue);
+            return fail_at_end(json::ErrorCode::end_in_value);
         }
         switch (*at_) {
             case 'n':
@@ -251,17 +251,17 @@ class Reader {
             case '9':
                 return read_number(out);
             default:
-                return fail_at(json::ErrorCode::NotAValue, at_);
+                return fail_at(json::ErrorCode::not_a_value, at_);
         }
     }
 
     bool read_word(std::string_view word) {
         for (std::size_t i = 1; i < word.size(); ++i) {
             if (at_ + i == end_) {
-                return fail_at_end(json::ErrorCode::EndInValue);
+                return fail_at_end(json::ErrorCode::end_in_value);
             }
             if (at_[i] != word[i]) {
-                return fail_at(json::ErrorCode::BadLiteral, at_ + i);
+                return fail_at(json::ErrorCode::bad_literal, at_ + i);
             }
         }
         at_ += word.size();
@@ -270,13 +270,13 @@ class Reader {
 
     bool read_list(Value& out, unsigned depth) {
         if (depth == json::max_depth) {
-            return fail_at(json::ErrorCode::TooDeep, at_);
+            return fail_at(json::ErrorCode::too_deep, at_);
         }
         ++at_;
         List elements;
         skip_white_space();
         if (at_ == end_) {
-            return fail_at_end(json::ErrorCode::EndInList);
+            return fail_at_end(json::ErrorCode::end_in_list);
         }
         if (*at_ != ']') {
             for (;;) {
@@ -285,21 +285,21 @@ class Reader {
                 }
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(json::ErrorCode::EndInList);
+                    return fail_at_end(json::ErrorCode::end_in_list);
                 }
                 if (*at_ == ']') {
                     break;
                 }
                 if (*at_ != ',') {
-                    return fail_at(json::ErrorCode::BadListSeparator, at_);
+                    return fail_at(json::ErrorCode::bad_list_separator, at_);
                 }
                 ++at_;
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(json::ErrorCode::EndInValue);
+                    return fail_at_end(json::ErrorCode::end_in_value);
                 }
                 if (*at_ == ']') {
-                    return fail_at(json::ErrorCode::TrailingComma, at_);
+                    return fail_at(json::ErrorCode::trailing_comma, at_);
                 }
             }
         }
@@ -310,18 +310,18 @@ class Reader {
 
     bool read_object(Value& out, unsigned depth) {
         if (depth == json::max_depth) {
-            return fail_at(json::ErrorCode::TooDeep, at_);
+            return fail_at(json::ErrorCode::too_deep, at_);
         }
         ++at_;
         std::vector<Member> members;
         skip_white_space();
         if (at_ == end_) {
-            return fail_at_end(json::ErrorCode::EndInObject);
+            return fail_at_end(json::ErrorCode::end_in_object);
         }
         if (*at_ != '}') {
             for (;;) {
                 if (*at_ != '"') {
-                    return fail_at(json::ErrorCode::KeyNotText, at_);
+                    return fail_at(json::ErrorCode::key_not_text, at_);
                 }
                 Member& member = members.emplace_back();
                 if (!read_text(member.key)) {
@@ -329,10 +329,10 @@ class Reader {
                 }
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(json::ErrorCode::EndInObject);
+                    return fail_at_end(json::ErrorCode::end_in_object);
                 }
                 if (*at_ != ':') {
-                    return fail_at(json::ErrorCode::MissingColon, at_);
+                    return fail_at(json::ErrorCode::missing_colon, at_);
                 }
                 ++at_;
                 if (!read_value(member.value, depth + 1)) {
@@ -340,21 +340,21 @@ class Reader {
                 }
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(json::ErrorCode::EndInObject);
+                    return fail_at_end(json::ErrorCode::end_in_object);
                 }
                 if (*at_ == '}') {
                     break;
                 }
                 if (*at_ != ',') {
-                    return fail_at(json::ErrorCode::BadObjectSeparator, at_);
+                    return fail_at(json::ErrorCode::bad_object_separator, at_);
                 }
                 ++at_;
                 skip_white_space();
                 if (at_ == end_) {
-                    return fail_at_end(json::ErrorCode::EndInValue);
+                    return fail_at_end(json::ErrorCode::end_in_value);
                 }
                 if (*at_ == '}') {
-                    return fail_at(json::ErrorCode::TrailingComma, at_);
+                    return fail_at(json::ErrorCode::trailing_comma, at_);
                 }
             }
         }
@@ -372,7 +372,7 @@ class Reader {
                 ++at_;
             }
             if (at_ == end_) {
-                return fail_at_end(json::ErrorCode::EndInString);
+                return fail_at_end(json::ErrorCode::end_in_string);
             }
             const auto byte = static_cast<unsigned char>(*at_);
             if (byte == '"') {
@@ -387,7 +387,7 @@ class Reader {
                 }
                 run = at_;
             } else if (byte < 0x20) {
-                return fail_at(json::ErrorCode::ControlCharacter, at_);
+                return fail_at(json::ErrorCode::control_character, at_);
             } else if (!skip_utf8_sequence()) {
                 return false;
             }
@@ -405,19 +405,19 @@ class Reader {
         }
         const auto lead = static_cast<unsigned char>(*at_);
         if (lead < 0xC2 || lead > 0xF4) {
-            return fail_at(json::ErrorCode::BadUtf8, at_);
+            return fail_at(json::ErrorCode::bad_utf8, at_);
         }
         const char* breaking = at_ + step.length;
         if (breaking == end_) {
-            return fail_at_end(json::ErrorCode::EndInString);
+            return fail_at_end(json::ErrorCode::end_in_string);
         }
-        return fail_at(json::ErrorCode::BadUtf8, breaking);
+        return fail_at(json::ErrorCode::bad_utf8, breaking);
     }
 
     bool read_escape(std::string& out) {
         ++at_;
         if (at_ == end_) {
-            return fail_at_end(json::ErrorCode::EndInString);
+            return fail_at_end(json::ErrorCode::end_in_string);
         }
         switch (*at_) {
             case '"':
@@ -444,7 +444,7 @@ class Reader {
                 ++at_;
                 return read_unicode_escape(out);
             default:
-                return fail_at(json::ErrorCode::BadEscape, at_);
+                return fail_at(json::ErrorCode::bad_escape, at_);
         }
         ++at_;
         return true;
@@ -458,15 +458,15 @@ class Reader {
             return false;
         }
         if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            return fail_at(json::ErrorCode::LoneSurrogate, at_ - 1);
+            return fail_at(json::ErrorCode::lone_surrogate, at_ - 1);
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             for (char expected : {'\\', 'u'}) {
                 if (at_ == end_) {
-                    return fail_at_end(json::ErrorCode::EndInString);
+                    return fail_at_end(json::ErrorCode::end_in_string);
                 }
                 if (*at_ != expected) {
-                    return fail_at(json::ErrorCode::UnfinishedSurrogatePair, at_);
+                    return fail_at(json::ErrorCode::unfinished_surrogate_pair, at_);
                 }
                 ++at_;
             }
@@ -475,7 +475,7 @@ class Reader {
                 return false;
             }
             if (trailing < 0xDC00 || trailing > 0xDFFF) {
-                return fail_at(json::ErrorCode::LoneSurrogate, at_ - 1);
+                return fail_at(json::ErrorCode::lone_surrogate, at_ - 1);
             }
             unit = 0x10000 + ((unit - 0xD800) << 10) + (trailing - 0xDC00);
         }
@@ -485,12 +485,12 @@ class Reader {
 
     bool read_hex4(char32_t& value) {
         if (end_ - at_ < 4) {
-            return fail_at_end(json::ErrorCode::EndInString);
+            return fail_at_end(json::ErrorCode::end_in_string);
         }
         for (int i = 0; i < 4; ++i) {
             const int digit = hex_digit(at_[i]);
             if (digit < 0) {
-                return fail_at(json::ErrorCode::BadEscape, at_ + i);
+                return fail_at(json::ErrorCode::bad_escape, at_ + i);
             }
             value = value * 16 + static_cast<char32_t>(digit);
         }
@@ -501,10 +501,10 @@ class Reader {
     // One or more digits, as after "." or an exponent mark.
     bool read_digits() {
         if (at_ == end_) {
-            return fail_at_end(json::ErrorCode::BadNumber);
+            return fail_at_end(json::ErrorCode::bad_number);
         }
         if (!is_digit(*at_)) {
-            return fail_at(json::ErrorCode::BadNumber, at_);
+            return fail_at(json::ErrorCode::bad_number, at_);
         }
         while (at_ != end_ && is_digit(*at_)) {
             ++at_;
@@ -520,7 +520,7 @@ class Reader {
         if (negative) {
             ++at_;
             if (at_ == end_) {
-                return fail_at_end(json::ErrorCode::BadNumber);
+                return fail_at_end(json::ErrorCode::bad_number);
             }
         }
         std::uint64_t magnitude = 0;
@@ -528,7 +528,7 @@ class Reader {
         if (*at_ == '0') {
             ++at_;
             if (at_ != end_ && is_digit(*at_)) {
-                return fail_at(json::ErrorCode::BadNumber, at_);
+                return fail_at(json::ErrorCode::bad_number, at_);
             }
         } else if (is_digit(*at_)) {
             constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
@@ -538,7 +538,7 @@ class Reader {
                 magnitude = magnitude * 10 + digit;
             }
         } else {
-            return fail_at(json::ErrorCode::BadNumber, at_);
+            return fail_at(json::ErrorCode::bad_number, at_);
         }
         bool integral = true;
         if (at_ != end_ && *at_ == '.') {
@@ -571,7 +571,7 @@ class Reader {
         double value = 0;
         if (std::from_chars(start, at_, value).ec == std::errc::result_out_of_range) {
             if (magnitude_at_least_one(start, at_)) {
-                return fail_at(json::ErrorCode::NumberOutOfRange, at_ - 1);
+                return fail_at(json::ErrorCode::number_out_of_range, at_ - 1);
             }
             value = negative ? -0.0 : 0.0;
         }
@@ -582,7 +582,7 @@ class Reader {
     const char* const begin_;
     const char* at_;
     const char* const end_;
-    json::ErrorCode error_code_ = json::ErrorCode::EndInValue;
+    json::ErrorCode error_code_ = json::ErrorCode::end_in_value;
     std::size_t error_offset_ = 0;
 };
 

@@ -79,7 +79,7 @@ inline void PrintTo(const RunConfig& c, std::ostream* out) {
          << " logfile=" << (c.logfile ? '"' + *c.logfile + '"' : "none")
          << " nocapture=" << c.nocapture
          << " test_threads=" << (c.test_threads ? std::to_string(*c.test_threads) : "none")
-         << " color=" << static_cast<int>(c.color) << " format=" << c.format
+         << " colour=" << static_cast<int>(c.colour) << " format=" << c.format
          << " show_output=" << c.show_output << " fail_fast=" << c.fail_fast << " time=";
     if (c.time_options) {
         *out << "{error_on_excess=" << c.time_options->error_on_excess << " unit=";

@@ -97,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"--nocapture", "--no-capture"}, {}, [](RunConfig& c) { c.nocapture = true; }},
         AcceptedCase{{"--test-threads", "+4"}, {}, [](RunConfig& c) { c.test_threads = 4; }},
         AcceptedCase{{"--test-threads=0012"}, {}, [](RunConfig& c) { c.test_threads = 12; }},
-        AcceptedCase{{"--color", "always"}, {}, [](RunConfig& c) { c.color = ColourMode::always; }},
-        AcceptedCase{{"--color=never"}, {}, [](RunConfig& c) { c.color = ColourMode::never; }},
+        AcceptedCase{
+            {"--color", "always"}, {}, [](RunConfig& c) { c.colour = ColourMode::always; }},
+        AcceptedCase{{"--color=never"}, {}, [](RunConfig& c) { c.colour = ColourMode::never; }},
         AcceptedCase{{"--color=auto"}, {}, no_change},
         AcceptedCase{{"--format=terse"}, {}, [](RunConfig& c) { c.format = "terse"; }},
         AcceptedCase{{"--format", "pretty"}, {}, no_change}));

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "render/lossy_text.hpp"
 #include "harness/utf8.hpp"
+#include "render/lossy_text.hpp"
 
 namespace {
 

@@ -72,7 +72,7 @@ Expected<std::string, IoError> find_program(const std::string& program) {
         }
         rest.remove_prefix(colon + 1);
     }
-    return unexpected(IoError::with_message(ErrorKind::NotFound, "program not found"));
+    return unexpected(IoError::with_message(ErrorKind::not_found, "program not found"));
 }
 
 Expected<CommandOutput, IoError> run_program(const std::string& program,

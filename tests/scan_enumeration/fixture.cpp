@@ -65,7 +65,7 @@ Expected<Done, IoError> write_contents(const std::filesystem::path& path,
         }
         if (written == 0) {
             return unexpected(
-                IoError::with_message(ErrorKind::WriteZero, "failed to write whole buffer"));
+                IoError::with_message(ErrorKind::write_zero, "failed to write whole buffer"));
         }
         contents.remove_prefix(static_cast<std::size_t>(written));
     }

@@ -76,7 +76,7 @@ std::atomic<bool> capture_shown{false};
             bytes = capture->bytes;
         }
         std::lock_guard console(console_lock());
-        write_all(STDOUT_FILENO, bytes);
+        write_best_effort(STDOUT_FILENO, bytes);
     }
     if (previous_terminate) {
         previous_terminate();

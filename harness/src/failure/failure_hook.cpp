@@ -31,7 +31,7 @@ class ReportSink {
         if (capture_) {
             capture_->bytes.append(text);
         } else {
-            write_all(STDERR_FILENO, text);
+            write_best_effort(STDERR_FILENO, text);
         }
     }
 

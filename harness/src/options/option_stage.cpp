@@ -237,7 +237,7 @@ class Interpreter {
                 return OptionError{"argument for --color must be auto, always, or never (was " +
                                    text + ")"};
             }
-            config_.color = *mode;
+            config_.colour = *mode;
         }
         if (present(option("format"))) {
             const std::string& text = arguments_.value(option("format"));

@@ -41,7 +41,7 @@ struct RunConfig {
     std::optional<std::string> logfile;
     bool nocapture = false;
     std::optional<std::size_t> test_threads;
-    ColourMode color = ColourMode::auto_;
+    ColourMode colour = ColourMode::auto_;
     std::string format = std::string(default_format);  // the name of an output format
     bool show_output = false;
     bool fail_fast = false;

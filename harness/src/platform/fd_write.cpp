@@ -16,11 +16,15 @@ std::optional<IoError> write_all(int fd, std::string_view bytes) {
             return IoError::last_os_error();
         }
         if (written == 0) {
-            return IoError::with_message(ErrorKind::WriteZero, "failed to write whole buffer");
+            return IoError::with_message(ErrorKind::write_zero, "failed to write whole buffer");
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return std::nullopt;
+}
+
+void write_best_effort(int fd, std::string_view bytes) {
+    static_cast<void>(write_all(fd, bytes));
 }
 
 }  // namespace harness

@@ -10,6 +10,10 @@ namespace harness {
 
 // Writes all of `bytes`, retrying after interruptions and partial writes; the error of the write
 // that failed, if any.
-std::optional<IoError> write_all(int fd, std::string_view bytes);
+[[nodiscard]] std::optional<IoError> write_all(int fd, std::string_view bytes);
+
+// Writes what it can where a failed write has nowhere left to be reported: the error lines on
+// standard error, and the output shown by a process that is ending.
+void write_best_effort(int fd, std::string_view bytes);
 
 }  // namespace harness

@@ -59,82 +59,82 @@ std::string_view kind_name(ErrorKind kind) {
 ErrorKind kind_of_os_code(int code) {
     switch (code) {
         case E2BIG:
-            return ErrorKind::ArgumentListTooLong;
+            return ErrorKind::argument_list_too_long;
         case EADDRINUSE:
-            return ErrorKind::AddrInUse;
+            return ErrorKind::addr_in_use;
         case EADDRNOTAVAIL:
-            return ErrorKind::AddrNotAvailable;
+            return ErrorKind::addr_not_available;
         case EBUSY:
-            return ErrorKind::ResourceBusy;
+            return ErrorKind::resource_busy;
         case ECONNABORTED:
-            return ErrorKind::ConnectionAborted;
+            return ErrorKind::connection_aborted;
         case ECONNREFUSED:
-            return ErrorKind::ConnectionRefused;
+            return ErrorKind::connection_refused;
         case ECONNRESET:
-            return ErrorKind::ConnectionReset;
+            return ErrorKind::connection_reset;
         case EDEADLK:
-            return ErrorKind::Deadlock;
+            return ErrorKind::deadlock;
         case EDQUOT:
-            return ErrorKind::QuotaExceeded;
+            return ErrorKind::quota_exceeded;
         case EEXIST:
-            return ErrorKind::AlreadyExists;
+            return ErrorKind::already_exists;
         case EFBIG:
-            return ErrorKind::FileTooLarge;
+            return ErrorKind::file_too_large;
         case EHOSTUNREACH:
-            return ErrorKind::HostUnreachable;
+            return ErrorKind::host_unreachable;
         case EINTR:
-            return ErrorKind::Interrupted;
+            return ErrorKind::interrupted;
         case EINVAL:
-            return ErrorKind::InvalidInput;
+            return ErrorKind::invalid_input;
         case EISDIR:
-            return ErrorKind::IsADirectory;
+            return ErrorKind::is_a_directory;
         case ELOOP:
-            return ErrorKind::FilesystemLoop;
+            return ErrorKind::filesystem_loop;
         case ENOENT:
-            return ErrorKind::NotFound;
+            return ErrorKind::not_found;
         case ENOMEM:
-            return ErrorKind::OutOfMemory;
+            return ErrorKind::out_of_memory;
         case ENOSPC:
-            return ErrorKind::StorageFull;
+            return ErrorKind::storage_full;
         case ENOSYS:
-            return ErrorKind::Unsupported;
+            return ErrorKind::unsupported;
         case EMLINK:
-            return ErrorKind::TooManyLinks;
+            return ErrorKind::too_many_links;
         case ENAMETOOLONG:
-            return ErrorKind::InvalidFilename;
+            return ErrorKind::invalid_filename;
         case ENETDOWN:
-            return ErrorKind::NetworkDown;
+            return ErrorKind::network_down;
         case ENETUNREACH:
-            return ErrorKind::NetworkUnreachable;
+            return ErrorKind::network_unreachable;
         case ENOTCONN:
-            return ErrorKind::NotConnected;
+            return ErrorKind::not_connected;
         case ENOTDIR:
-            return ErrorKind::NotADirectory;
+            return ErrorKind::not_a_directory;
         case ENOTEMPTY:
-            return ErrorKind::DirectoryNotEmpty;
+            return ErrorKind::directory_not_empty;
         case EPIPE:
-            return ErrorKind::BrokenPipe;
+            return ErrorKind::broken_pipe;
         case EROFS:
-            return ErrorKind::ReadOnlyFilesystem;
+            return ErrorKind::read_only_filesystem;
         case ESPIPE:
-            return ErrorKind::NotSeekable;
+            return ErrorKind::not_seekable;
         case ESTALE:
-            return ErrorKind::StaleNetworkFileHandle;
+            return ErrorKind::stale_network_file_handle;
         case ETIMEDOUT:
-            return ErrorKind::TimedOut;
+            return ErrorKind::timed_out;
         case ETXTBSY:
-            return ErrorKind::ExecutableFileBusy;
+            return ErrorKind::executable_file_busy;
         case EXDEV:
-            return ErrorKind::CrossesDevices;
+            return ErrorKind::crosses_devices;
         case EINPROGRESS:
-            return ErrorKind::InProgress;
+            return ErrorKind::in_progress;
         case EACCES:
         case EPERM:
-            return ErrorKind::PermissionDenied;
+            return ErrorKind::permission_denied;
         case EAGAIN:
-            return ErrorKind::WouldBlock;
+            return ErrorKind::would_block;
         default:
-            return ErrorKind::Uncategorized;
+            return ErrorKind::uncategorized;
     }
 }
 

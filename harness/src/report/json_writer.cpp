@@ -30,14 +30,14 @@ void append_plain_member(std::string& line, std::string_view key, std::string_vi
 
 std::string_view event_word(TestOutcome::Kind kind) {
     switch (kind) {
-        case TestOutcome::Kind::Passed:
+        case TestOutcome::Kind::passed:
             return "ok";
-        case TestOutcome::Kind::Ignored:
+        case TestOutcome::Kind::ignored:
             return "ignored";
-        case TestOutcome::Kind::Failed:
-        case TestOutcome::Kind::FailedWithMessage:
-        case TestOutcome::Kind::Measured:
-        case TestOutcome::Kind::TimeLimitExceeded:
+        case TestOutcome::Kind::failed:
+        case TestOutcome::Kind::failed_with_message:
+        case TestOutcome::Kind::measured:
+        case TestOutcome::Kind::time_limit_exceeded:
             break;
     }
     return "failed";
@@ -81,7 +81,7 @@ void JsonWriter::test_running_long(const TestRecord& record) {
 void JsonWriter::test_finished(const FinishedTest& result, const RunTally&) {
     const TestRecord& record = *result.record;
     const TestOutcome::Kind kind = result.outcome.kind;
-    if (kind == TestOutcome::Kind::Measured) {
+    if (kind == TestOutcome::Kind::measured) {
         std::string line = "{ \"type\": \"bench\"";
         append_string_member(line, "name", record.name);
         append_plain_member(line, "median", std::to_string(result.outcome.bench.median_ns));
@@ -95,14 +95,14 @@ void JsonWriter::test_finished(const FinishedTest& result, const RunTally&) {
     if (result.exec_time) {
         append_plain_member(line, "exec_time", seconds_number(*result.exec_time));
     }
-    if (!result.captured_output.empty() && (show_output_ || kind != TestOutcome::Kind::Passed)) {
+    if (!result.captured_output.empty() && (show_output_ || kind != TestOutcome::Kind::passed)) {
         append_string_member(line, "stdout", lossy_text(result.captured_output));
     }
-    if (kind == TestOutcome::Kind::FailedWithMessage) {
+    if (kind == TestOutcome::Kind::failed_with_message) {
         append_string_member(line, "message", result.outcome.message);
-    } else if (kind == TestOutcome::Kind::TimeLimitExceeded) {
+    } else if (kind == TestOutcome::Kind::time_limit_exceeded) {
         append_string_member(line, "reason", "time limit exceeded");
-    } else if (kind == TestOutcome::Kind::Ignored && record.ignore_message) {
+    } else if (kind == TestOutcome::Kind::ignored && record.ignore_message) {
         append_string_member(line, "message", *record.ignore_message);
     }
     write_line(std::move(line));

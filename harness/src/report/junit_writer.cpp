@@ -38,7 +38,7 @@ std::string system_out(std::string_view captured_output) {
 }
 
 std::string failure_element(const TestOutcome& outcome) {
-    if (outcome.kind == TestOutcome::Kind::FailedWithMessage) {
+    if (outcome.kind == TestOutcome::Kind::failed_with_message) {
         return "<failure message=\"" + xml_attribute_escaped(outcome.message) +
                "\" type=\"assert\"/>";
     }
@@ -56,7 +56,7 @@ void JunitWriter::run_started(std::size_t, std::optional<std::uint64_t>) {
 void JunitWriter::test_finished(const FinishedTest& result, const RunTally&) {
     const std::string_view output = result.captured_output;
     switch (result.outcome.kind) {
-        case TestOutcome::Kind::Passed:
+        case TestOutcome::Kind::passed:
             test_cases_ += test_case_start(result);
             if (show_output_ && !output.empty()) {
                 test_cases_ += '>' + system_out(output) + "</testcase>";
@@ -64,22 +64,22 @@ void JunitWriter::test_finished(const FinishedTest& result, const RunTally&) {
                 test_cases_ += "/>";
             }
             break;
-        case TestOutcome::Kind::Failed:
-        case TestOutcome::Kind::FailedWithMessage:
+        case TestOutcome::Kind::failed:
+        case TestOutcome::Kind::failed_with_message:
             test_cases_ += test_case_start(result) + '>' + failure_element(result.outcome);
             if (!output.empty()) {
                 test_cases_ += system_out(output);
             }
             test_cases_ += "</testcase>";
             break;
-        case TestOutcome::Kind::TimeLimitExceeded:
+        case TestOutcome::Kind::time_limit_exceeded:
             test_cases_ += test_case_start(result) + "><failure type=\"timeout\"/></testcase>";
             break;
-        case TestOutcome::Kind::Measured:
+        case TestOutcome::Kind::measured:
             test_cases_ +=
                 test_case_start(*result.record, "benchmark::", result.outcome.bench.total) + " />";
             break;
-        case TestOutcome::Kind::Ignored:
+        case TestOutcome::Kind::ignored:
             break;
     }
 }

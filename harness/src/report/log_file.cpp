@@ -9,26 +9,26 @@ namespace {
 std::string run_log_line(const FinishedTest& result) {
     std::string line;
     switch (result.outcome.kind) {
-        case TestOutcome::Kind::Passed:
+        case TestOutcome::Kind::passed:
             line = "ok";
             break;
-        case TestOutcome::Kind::Failed:
+        case TestOutcome::Kind::failed:
             line = "failed";
             break;
-        case TestOutcome::Kind::FailedWithMessage:
+        case TestOutcome::Kind::failed_with_message:
             line = "failed: " + result.outcome.message;
             break;
-        case TestOutcome::Kind::Ignored:
+        case TestOutcome::Kind::ignored:
             line = "ignored";
             if (result.record->ignore_message) {
                 line += ": ";
                 line += *result.record->ignore_message;
             }
             break;
-        case TestOutcome::Kind::Measured:
+        case TestOutcome::Kind::measured:
             line = bench_summary_text(result.outcome.bench);
             break;
-        case TestOutcome::Kind::TimeLimitExceeded:
+        case TestOutcome::Kind::time_limit_exceeded:
             line = "failed (time limit exceeded)";
             break;
     }

@@ -33,14 +33,14 @@ void PrettyWriter::test_finished(const FinishedTest& result, const RunTally&) {
         line = ConsoleOutput::test_name_text(*result.record);
     }
     switch (result.outcome.kind) {
-        case TestOutcome::Kind::Passed:
+        case TestOutcome::Kind::passed:
             line += console_.coloured("ok", Colour::green);
             break;
-        case TestOutcome::Kind::Failed:
-        case TestOutcome::Kind::FailedWithMessage:
+        case TestOutcome::Kind::failed:
+        case TestOutcome::Kind::failed_with_message:
             line += console_.coloured("FAILED", Colour::red);
             break;
-        case TestOutcome::Kind::Ignored:
+        case TestOutcome::Kind::ignored:
             if (result.record->ignore_message) {
                 std::string word = "ignored, ";
                 word += *result.record->ignore_message;
@@ -49,11 +49,11 @@ void PrettyWriter::test_finished(const FinishedTest& result, const RunTally&) {
                 line += console_.coloured("ignored", Colour::yellow);
             }
             break;
-        case TestOutcome::Kind::Measured:
+        case TestOutcome::Kind::measured:
             line += console_.coloured("bench", Colour::cyan);
             line += ": " + bench_summary_text(result.outcome.bench);
             break;
-        case TestOutcome::Kind::TimeLimitExceeded:
+        case TestOutcome::Kind::time_limit_exceeded:
             line += console_.coloured("FAILED (time limit exceeded)", Colour::red);
             break;
     }

@@ -43,22 +43,22 @@ void TerseWriter::write_mark(std::string_view mark, Colour colour) {
 
 void TerseWriter::test_finished(const FinishedTest& result, const RunTally&) {
     switch (result.outcome.kind) {
-        case TestOutcome::Kind::Passed:
+        case TestOutcome::Kind::passed:
             write_mark(".", Colour::green);
             break;
-        case TestOutcome::Kind::Ignored:
+        case TestOutcome::Kind::ignored:
             write_mark("i", Colour::yellow);
             break;
-        case TestOutcome::Kind::Measured:
+        case TestOutcome::Kind::measured:
             if (concurrent_) {
                 console_.write_test_name(*result.record);
             }
             console_.write_coloured("bench", Colour::cyan);
             console_.write(": " + bench_summary_text(result.outcome.bench) + "\n");
             break;
-        case TestOutcome::Kind::Failed:
-        case TestOutcome::Kind::FailedWithMessage:
-        case TestOutcome::Kind::TimeLimitExceeded: {
+        case TestOutcome::Kind::failed:
+        case TestOutcome::Kind::failed_with_message:
+        case TestOutcome::Kind::time_limit_exceeded: {
             if (column_ != 0) {
                 write_progress();
             }

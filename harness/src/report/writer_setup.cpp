@@ -5,7 +5,7 @@
 namespace harness {
 
 bool colour_decision(const RunConfig& config) {
-    switch (config.color) {
+    switch (config.colour) {
         case ColourMode::always:
             return true;
         case ColourMode::never:

@@ -13,23 +13,23 @@
 namespace harness {
 
 struct TestOutcome {
-    enum class Kind { Passed, Failed, FailedWithMessage, Ignored, Measured, TimeLimitExceeded };
-    Kind kind = Kind::Passed;
-    std::string message;  // the harness's own message of FailedWithMessage
-    BenchSummary bench;   // the measurement of Measured
+    enum class Kind { passed, failed, failed_with_message, ignored, measured, time_limit_exceeded };
+    Kind kind = Kind::passed;
+    std::string message;  // the harness's own message of failed_with_message
+    BenchSummary bench;   // the measurement of measured
 
-    static TestOutcome passed() { return {Kind::Passed, {}, {}}; }
-    static TestOutcome failed() { return {Kind::Failed, {}, {}}; }
+    static TestOutcome passed() { return {Kind::passed, {}, {}}; }
+    static TestOutcome failed() { return {Kind::failed, {}, {}}; }
     static TestOutcome failed_with_message(std::string text) {
-        return {Kind::FailedWithMessage, std::move(text), {}};
+        return {Kind::failed_with_message, std::move(text), {}};
     }
-    static TestOutcome ignored() { return {Kind::Ignored, {}, {}}; }
-    static TestOutcome measured(BenchSummary summary) { return {Kind::Measured, {}, summary}; }
-    static TestOutcome time_limit_exceeded() { return {Kind::TimeLimitExceeded, {}, {}}; }
+    static TestOutcome ignored() { return {Kind::ignored, {}, {}}; }
+    static TestOutcome measured(BenchSummary summary) { return {Kind::measured, {}, summary}; }
+    static TestOutcome time_limit_exceeded() { return {Kind::time_limit_exceeded, {}, {}}; }
 
     bool is_failure() const {
-        return kind == Kind::Failed || kind == Kind::FailedWithMessage ||
-               kind == Kind::TimeLimitExceeded;
+        return kind == Kind::failed || kind == Kind::failed_with_message ||
+               kind == Kind::time_limit_exceeded;
     }
 };
 

@@ -20,7 +20,7 @@ class ReportWriter {
     // `tally` does not yet include `result`.
     virtual void test_finished(const FinishedTest& /*result*/, const RunTally& /*tally*/) {}
     // True when no test failed.
-    virtual bool run_finished(const RunTally& tally) { return tally.failed == 0; }
+    [[nodiscard]] virtual bool run_finished(const RunTally& tally) { return tally.failed == 0; }
     // A signal stopped the run before it finished, with `tally` as far as it got; the signal then
     // ends the process. A format whose output would be left unreadable ends it here.
     virtual void run_stopped(const RunTally& /*tally*/, int /*signal*/) {}

@@ -57,7 +57,7 @@ void run_one(SharedRunState& state, const PendingTest& test) {
         exec_time = Clock::now() - start;
     }
     capture.reset();
-    if (outcome.kind == TestOutcome::Kind::Passed && time_options &&
+    if (outcome.kind == TestOutcome::Kind::passed && time_options &&
         time_options->error_on_excess &&
         time_level(*exec_time, threshold_for(test.record->kind, *time_options)) ==
             TimeLevel::critical) {

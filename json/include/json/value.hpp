@@ -43,11 +43,11 @@ class Object {
 
 class Value {
   public:
-    enum class Kind { Null, Bool, Number, Text, List, Object };
+    enum class Kind { null, bool_, number, text, list, object };
 
     Value() = default;
     template <std::same_as<bool> B>
-    explicit Value(B flag) : word_(static_cast<std::uint64_t>(flag ? Tag::True : Tag::False)) {}
+    explicit Value(B flag) : word_(static_cast<std::uint64_t>(flag ? Tag::true_ : Tag::false_)) {}
     explicit Value(Number number);
     explicit Value(std::string_view text);
     explicit Value(std::span<const Value> elements);
@@ -61,13 +61,13 @@ class Value {
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
     ~Value() {
-        if (tag() == Tag::Owner) {
+        if (tag() == Tag::owner) {
             release();
         }
     }
 
     Kind kind() const;
-    bool is_null() const { return kind() == Kind::Null; }
+    bool is_null() const { return kind() == Kind::null; }
 
     // Key lookup: the member's value if this is an object with that key, else null.
     const Value& operator[](std::string_view key) const;
@@ -91,16 +91,16 @@ class Value {
     // What the 16 bytes hold. An owning value holds its tree's document; every value inside a
     // tree, and every value without texts, elements or members, holds its contents directly.
     enum class Tag : std::uint8_t {
-        Null,
-        False,
-        True,
-        Unsigned,
-        Signed,
-        Floating,
-        Text,
-        List,
-        Object,
-        Owner
+        null,
+        false_,
+        true_,
+        unsigned_,
+        signed_,
+        floating,
+        text,
+        list,
+        object,
+        owner
     };
     union Payload {
         std::uint64_t unsigned_integer;
