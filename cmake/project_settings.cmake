@@ -14,6 +14,12 @@ set(suite_prefix_maps "-ffile-prefix-map=${suite_root}/=")
 if(suite_root_from_build)
   list(APPEND suite_prefix_maps "-ffile-prefix-map=${suite_root_from_build}/=")
 endif()
+# clang joins the (mapped) compilation folder to each source file in the debug information, which
+# stack traces read; with the folder recorded as "." the files read "./harness/...", which the
+# trace reader shortens to the project-relative name.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND suite_prefix_maps "-fdebug-compilation-dir=.")
+endif()
 
 # Applies the settings to every target defined in `directory` and its subdirectories: C++20
 # without extensions, the warnings, source positions relative to the project root (failure reports

@@ -3,6 +3,8 @@
 #include <backtrace.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "failure/stack_frames.hpp"
 
@@ -28,6 +30,15 @@ const char* symbol_name(std::uintptr_t pc) {
     return name;
 }
 
+// A source file as failure reports name it. Compilers that record the compilation folder as "."
+// (see cmake/project_settings.cmake) give project-relative files that start with "./".
+std::string project_relative(std::string_view file) {
+    if (file.starts_with("./")) {
+        file.remove_prefix(2);
+    }
+    return std::string(file);
+}
+
 }  // namespace
 
 std::vector<StackFrame> current_frames() {
@@ -36,8 +47,8 @@ std::vector<StackFrame> current_frames() {
         reader_state(), 0,
         [](void* data, std::uintptr_t pc, const char* file, int line, const char* function) {
             auto& out = *static_cast<std::vector<StackFrame>*>(data);
-            out.push_back(
-                {demangled_name(function ? function : symbol_name(pc)), file ? file : "", line});
+            out.push_back({demangled_name(function ? function : symbol_name(pc)),
+                           project_relative(file ? file : ""), line});
             return 0;
         },
         [](void*, const char*, int) {}, &frames);
