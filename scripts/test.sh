@@ -52,9 +52,9 @@ step default build_and_test default -DSUITE_WARNINGS_AS_ERRORS=ON
 step example bash scripts/example.sh
 # A short run of every fuzz target (clang 16 with libFuzzer and the sanitizers), from its seeds.
 step fuzz bash scripts/fuzz.sh --seconds 10
-step clang build_and_test clang -DSUITE_WARNINGS_AS_ERRORS=ON -DSUITE_BUILD_BENCHMARKS=OFF
 step asan build_and_test asan -DSUITE_BUILD_BENCHMARKS=OFF
-step tsan build_and_test tsan -DSUITE_BUILD_BENCHMARKS=OFF
+# Compiled by clang 16: the project's clang build, with warnings as errors.
+step tsan build_and_test tsan -DSUITE_WARNINGS_AS_ERRORS=ON -DSUITE_BUILD_BENCHMARKS=OFF
 
 printf 'test: %s\n' "${summary[@]}" >&2
 exit "$failed"
