@@ -8,12 +8,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libtomlplusplus-dev libxml2-utils clang-format
   clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev
-  "$@"
 )
 # Benchmark-only packages, installed with --bench.
 if [ "${1:-}" = "--bench" ]; then
   packages+=(ripgrep)
+  shift
 fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
