@@ -33,17 +33,6 @@ Expected<Pipe, IoError> make_pipe() {
     return Pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 
-// The child changes its directory before its program is loaded, so a relative name is made
-// absolute from this process's directory first.
-Expected<std::string, IoError> absolute_name(const std::string& name) {
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(name, error);
-    if (error) {
-        return unexpected(IoError::os(error.value()));
-    }
-    return full.string();
-}
-
 // The texts as the null-terminated pointer list that a new program receives.
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
@@ -82,6 +71,15 @@ std::vector<std::string> changed_environment(
 }
 
 }  // namespace
+
+Expected<std::string, IoError> absolute_name(const std::string& name) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(name, error);
+    if (error) {
+        return unexpected(IoError::os(error.value()));
+    }
+    return full.string();
+}
 
 Expected<ChildOutput, IoError> run_command(const ChildCommand& command) {
     auto program = absolute_name(command.program);

@@ -32,17 +32,6 @@ std::string search_path() {
     return fallback;
 }
 
-// A program is named absolutely, from the suite's own directory: the child changes its directory
-// before its program is loaded.
-Expected<std::string, IoError> absolute_name(const std::string& name) {
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(name, error);
-    if (error) {
-        return unexpected(IoError::os(error.value()));
-    }
-    return full.string();
-}
-
 bool is_executable_file(const std::string& candidate) {
     struct stat status {};
     return ::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -53,7 +42,7 @@ bool is_executable_file(const std::string& candidate) {
 
 Expected<std::string, IoError> find_program(const std::string& program) {
     if (program.find('/') != std::string::npos) {
-        return absolute_name(program);
+        return process::absolute_name(program);
     }
     const std::string directories = search_path();
     std::string_view rest = directories;
@@ -65,7 +54,7 @@ Expected<std::string, IoError> find_program(const std::string& program) {
         candidate += '/';
         candidate += program;
         if (is_executable_file(candidate)) {
-            return absolute_name(candidate);
+            return process::absolute_name(candidate);
         }
         if (colon == std::string_view::npos) {
             break;

@@ -41,6 +41,10 @@ struct ChildOutput {
     std::optional<int> signal;
 };
 
+// `name` made absolute from this process's directory. A child changes its directory before its
+// program is loaded, so a relative program name is made absolute first.
+harness::Expected<std::string, harness::IoError> absolute_name(const std::string& name);
+
 // Starts the command with the null device as standard input, one pipe for each output stream,
 // every signal at its default disposition and none blocked (whatever this process ignores or
 // blocks). Both pipes are read side by side until both have ended, so that a child that fills one
