@@ -63,9 +63,9 @@ void write_json(std::string& out, const json::Value& value) {
             for (const json::Member& member : value.as_object()->members()) {
                 out += separator;
                 out += '"';
-                harness::append_json_escaped(out, member.key);
+                harness::append_json_escaped(out, member.key());
                 out += "\":";
-                write_json(out, member.value);
+                write_json(out, member.value());
                 separator = ",";
             }
             out += '}';

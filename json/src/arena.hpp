@@ -1,5 +1,5 @@
 // The storage of one value tree: chunks that fill from both ends, elements and members (whole
-// multiples of 16 bytes) from the front and text bytes from the back, so that neither needs
+// multiples of 8 bytes) from the front and text bytes from the back, so that neither needs
 // padding. Nothing is freed before the arena is.
 #pragma once
 
@@ -15,10 +15,11 @@ class Arena {
     // `chunk_size`: the size of the chunks that small allocations share.
     explicit Arena(std::size_t chunk_size) : chunk_size_(chunk_size) {}
 
-    // Room for `count` objects of type T, which are whole multiples of 16 bytes.
+    // Room for `count` objects of type T, which are whole multiples of 8 bytes and need no more
+    // than 8-byte alignment.
     template <class T>
     T* allocate_nodes(std::size_t count) {
-        static_assert(sizeof(T) % 16 == 0);
+        static_assert(sizeof(T) % 8 == 0 && alignof(T) <= 8);
         const std::size_t bytes = count * sizeof(T);
         if (static_cast<std::size_t>(back_ - front_) < bytes) {
             return static_cast<T*>(allocate_elsewhere(bytes, true));

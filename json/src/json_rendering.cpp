@@ -33,9 +33,9 @@ void render_debug(std::string& out, const Value& value) {
                     out += ", ";
                 }
                 first = false;
-                harness::render_debug(out, std::string_view(member.key));
+                harness::render_debug(out, member.key());
                 out += ": ";
-                render_debug(out, member.value);
+                render_debug(out, member.value());
             }
             out += '}';
             return;

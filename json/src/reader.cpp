@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "harness/utf8.hpp"
+#include "member_order.hpp"
 #include "number_literal.hpp"
 #include "tree.hpp"
 
@@ -47,10 +48,25 @@ constexpr std::array<bool, 256> plain_text_bytes = [] {
     return plain;
 }();
 
+bool is_white_space(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+constexpr std::uint64_t ones = 0x0101010101010101;
+
+// The place in memory of the first byte of a word read from memory that has any bit of `marks`
+// set; `marks` is not 0.
+std::ptrdiff_t first_marked_byte(std::uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(marks) / 8;
+    } else {
+        return std::countl_zero(marks) / 8;
+    }
+}
+
 // The high bit of each byte of `word` that is not a plain text byte is set; bytes after the first
 // such byte may be marked too, so only the lowest mark is exact.
 std::uint64_t marks_of_special_bytes(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highs = 0x8080808080808080;
     const std::uint64_t quote = word ^ (ones * '"');
     const std::uint64_t backslash = word ^ (ones * '\\');
@@ -64,6 +80,61 @@ constexpr std::ptrdiff_t max_short_digits = 19;
 
 bool is_continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The slots of the reader's table of stored keys, and the slot of a key: a hash of its length and
+// of up to its first and last eight bytes.
+constexpr int key_slot_bits = 10;
+constexpr std::size_t key_slots = std::size_t{1} << key_slot_bits;
+
+std::size_t key_slot(std::string_view key) {
+    const char* const bytes = key.data();
+    const std::size_t length = key.size();
+    std::uint64_t hash = length;
+    if (length >= 8) {
+        std::uint64_t first;
+        std::uint64_t last;
+        std::memcpy(&first, bytes, sizeof first);
+        std::memcpy(&last, bytes + length - 8, sizeof last);
+        hash ^= first ^ std::rotl(last, 29);
+    } else if (length >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, bytes, sizeof first);
+        std::memcpy(&last, bytes + length - 4, sizeof last);
+        hash ^= first ^ std::uint64_t{last} << 32;
+    } else if (length > 0) {
+        hash ^= std::uint64_t{static_cast<unsigned char>(bytes[0])} << 8 ^
+                std::uint64_t{static_cast<unsigned char>(bytes[length / 2])} << 16 ^
+                std::uint64_t{static_cast<unsigned char>(bytes[length - 1])} << 24;
+    }
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15) >> (64 - key_slot_bits));
+}
+
+// Whether two keys are equal; keys up to 16 bytes are compared in at most two overlapping loads.
+bool same_key(std::string_view a, std::string_view b) {
+    const std::size_t length = a.size();
+    if (length != b.size()) {
+        return false;
+    }
+    const auto same = [&]<class Part>(Part, std::size_t at) {
+        Part in_a;
+        Part in_b;
+        std::memcpy(&in_a, a.data() + at, sizeof in_a);
+        std::memcpy(&in_b, b.data() + at, sizeof in_b);
+        return in_a == in_b;
+    };
+    if (length > 16) {
+        return std::memcmp(a.data(), b.data(), length) == 0;
+    }
+    if (length >= 8) {
+        return same(std::uint64_t{}, 0) && same(std::uint64_t{}, length - 8);
+    }
+    if (length >= 4) {
+        return same(std::uint32_t{}, 0) && same(std::uint32_t{}, length - 4);
+    }
+    return length == 0 ||
+           (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
 // Chunks of about an eighth of the document, so that the unused end of the last chunk stays small
@@ -118,9 +189,19 @@ class Reader {
         return ParseError(error_code_, line, column);
     }
 
+    // Runs of spaces, as in indentation, are skipped eight bytes at a time.
     void skip_white_space() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) {
+        while (at_ != end_ && is_white_space(*at_)) {
             ++at_;
+            while (end_ - at_ >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at_, sizeof word);
+                if (const std::uint64_t other = word ^ (ones * ' '); other != 0) {
+                    at_ += first_marked_byte(other);
+                    break;
+                }
+                at_ += 8;
+            }
         }
     }
 
@@ -146,7 +227,7 @@ class Reader {
                 if (!read_text(text)) {
                     return false;
                 }
-                values_.push_back(Tree::text(text.data(), text.size()));
+                values_.push_back(keep_text(text));
                 return true;
             }
             case '[':
@@ -231,8 +312,8 @@ class Reader {
         return true;
     }
 
-    // The members gather on the member stack above `mark`; once the object is closed they are
-    // put in key order there and move to an array of their exact count in the arena.
+    // The members gather on the member stack above `mark`; once the object is closed they move
+    // in key order to an array of their exact count in the arena.
     bool read_object(unsigned depth) {
         if (depth == max_depth) {
             return fail_at(ErrorCode::too_deep, at_);
@@ -248,10 +329,11 @@ class Reader {
                 if (*at_ != '"') {
                     return fail_at(ErrorCode::key_not_text, at_);
                 }
-                std::string_view key;
-                if (!read_text(key)) {
+                std::string_view text;
+                if (!read_text(text)) {
                     return false;
                 }
+                const char* const key = keep_key(text);
                 skip_white_space();
                 if (at_ == end_) {
                     return fail_at_end(ErrorCode::end_in_object);
@@ -263,7 +345,7 @@ class Reader {
                 if (!read_value(depth + 1)) {
                     return false;
                 }
-                members_.push_back(Member{key, std::move(values_.back())});
+                members_.push_back(Tree::member(key, std::move(values_.back())));
                 values_.pop_back();
                 skip_white_space();
                 if (at_ == end_) {
@@ -286,13 +368,14 @@ class Reader {
             }
         }
         ++at_;
-        const std::size_t count = order_members(members_.data() + mark, members_.size() - mark);
-        Member* members = document_->arena.allocate_nodes<Member>(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            new (members + i) Member(std::move(members_[mark + i]));
+        const std::span<const std::size_t> order = orders_.order_of(
+            std::span<const Member>(members_.data() + mark, members_.size() - mark));
+        Member* members = document_->arena.allocate_nodes<Member>(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            new (members + i) Member(std::move(members_[mark + order[i]]));
         }
-        members_.resize(mark);
-        values_.push_back(Tree::object(members, count));
+        members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(mark), members_.end());
+        values_.push_back(Tree::object(members, order.size()));
         return true;
     }
 
@@ -303,7 +386,7 @@ class Reader {
             std::memcpy(&word, at_, sizeof word);
             if (const std::uint64_t marks = marks_of_special_bytes(word); marks != 0) {
                 if constexpr (std::endian::native == std::endian::little) {
-                    at_ += std::countr_zero(marks) / 8;
+                    at_ += first_marked_byte(marks);
                 }
                 break;
             }
@@ -314,8 +397,8 @@ class Reader {
         }
     }
 
-    // A text from its opening quote on, decoded into the arena. A text without escapes is
-    // copied once, as a whole; one with escapes is decoded into a scratch buffer first.
+    // A text from its opening quote on, decoded: `out` views its bytes in the document when it
+    // has no escapes, else in the scratch buffer, until the next text is read.
     bool read_text(std::string_view& out) {
         ++at_;
         const char* const start = at_;
@@ -326,7 +409,7 @@ class Reader {
             }
             const auto byte = static_cast<unsigned char>(*at_);
             if (byte == '"') {
-                out = keep_text(start, at_);
+                out = std::string_view(start, static_cast<std::size_t>(at_ - start));
                 ++at_;
                 return true;
             }
@@ -354,7 +437,7 @@ class Reader {
             const auto byte = static_cast<unsigned char>(*at_);
             if (byte == '"') {
                 scratch_.append(run, at_);
-                out = keep_text(scratch_.data(), scratch_.data() + scratch_.size());
+                out = scratch_;
                 ++at_;
                 return true;
             }
@@ -372,16 +455,26 @@ class Reader {
         }
     }
 
-    std::string_view keep_text(const char* first, const char* last) {
-        const auto length = static_cast<std::size_t>(last - first);
-        if (length == 0) {
+    // A text value with a copy of `text` in the arena.
+    Value keep_text(std::string_view text) {
+        if (text.empty()) {
             // The arena gives no storage for nothing, and copying from or to no storage is not
             // allowed even for zero bytes.
-            return {};
+            return Tree::text(nullptr, 0);
         }
-        char* kept = document_->arena.allocate_text(length);
-        std::memcpy(kept, first, length);
-        return {kept, length};
+        char* kept = document_->arena.allocate_text(text.size());
+        std::memcpy(kept, text.data(), text.size());
+        return Tree::text(kept, text.size());
+    }
+
+    // The stored bytes of a key: those of an equal key read before while the table still holds
+    // it, else a fresh copy, which then takes the key's slot.
+    const char* keep_key(std::string_view key) {
+        const char*& slot = kept_keys_[key_slot(key)];
+        if (slot == nullptr || !same_key(Tree::key_at(slot), key)) {
+            slot = Tree::stored_key(document_->arena, key);
+        }
+        return slot;
     }
 
     // A sequence beginning with a byte above 0x7F, which must be well-formed UTF-8. Well-formed
@@ -626,6 +719,9 @@ class Reader {
     std::vector<Member> members_;
     // The decoded bytes of a text with escapes.
     std::string scratch_;
+    MemberOrders orders_;
+    // Stored keys by `key_slot`: a table that forgets a key when another takes its slot.
+    std::array<const char*, key_slots> kept_keys_{};
     ErrorCode error_code_ = ErrorCode::end_in_value;
     std::size_t error_offset_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "arena.hpp"
 #include "json/value.hpp"
@@ -17,9 +18,6 @@ struct Document {
     Arena arena;
     Value root;
 };
-
-// Sorts members by key, keeps the last of equal keys, and returns how many are kept.
-std::size_t order_members(Member* members, std::size_t count);
 
 class Tree {
   public:
@@ -40,6 +38,15 @@ class Tree {
     static Value object(const Member* members, std::size_t count) {
         return Value(Value::Tag::object, {.members = members}, count);
     }
+    // `key`: bytes that `stored_key` placed in an arena.
+    static Member member(const char* key, Value value) { return Member(key, std::move(value)); }
+    // The bytes of a key in `arena`, preceded by their length as `Member::key` reads it.
+    static const char* stored_key(Arena& arena, std::string_view key);
+    // The key that `stored_key` placed at `key`.
+    static std::string_view key_at(const char* key) { return Member::stored_key(key); }
+    // Where `member`'s key is stored: members of one document with equal stored keys have
+    // equal keys.
+    static const char* stored_key_of(const Member& member) { return member.key_; }
 
     // The value that owns `document`, which it shows as its root.
     static Value owner(std::unique_ptr<Document> document) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "member_order.hpp"
 #include "tree.hpp"
 
 namespace json {
@@ -17,42 +18,20 @@ constexpr std::size_t hand_made_chunk_size = 1024;
 
 }  // namespace
 
-std::size_t order_members(Member* members, std::size_t count) {
-    const auto key_less = [](const Member& a, const Member& b) { return a.key < b.key; };
-    Member* const end = members + count;
-    const auto out_of_order = [](const Member& a, const Member& b) { return !(a.key < b.key); };
-    if (std::adjacent_find(members, end, out_of_order) == end) {
-        return count;
-    }
-    // Objects are mostly small: an insertion sort is stable and needs no buffer.
-    if (count <= 16) {
-        for (Member* at = members + 1; at < end; ++at) {
-            if (!key_less(*at, at[-1])) {
-                continue;
-            }
-            Member moving = std::move(*at);
-            Member* into = at;
-            do {
-                *into = std::move(into[-1]);
-                --into;
-            } while (into > members && key_less(moving, into[-1]));
-            *into = std::move(moving);
-        }
+const char* Tree::stored_key(Arena& arena, std::string_view key) {
+    const std::size_t prefix = key.size() < Member::long_key_mark ? 1 : 1 + sizeof(std::size_t);
+    char* const stored = arena.allocate_text(prefix + key.size()) + prefix;
+    if (prefix == 1) {
+        stored[-1] = static_cast<char>(key.size());
     } else {
-        std::stable_sort(members, end, key_less);
+        stored[-1] = static_cast<char>(Member::long_key_mark);
+        const std::size_t length = key.size();
+        std::memcpy(stored - prefix, &length, sizeof length);
     }
-    // Of a run of equal keys keep the last member, which the stable sort left at the run's end.
-    Member* kept = members;
-    for (Member* at = members; at != end; ++at) {
-        if (at + 1 != end && at[1].key == at->key) {
-            continue;
-        }
-        if (kept != at) {
-            *kept = std::move(*at);
-        }
-        ++kept;
+    if (!key.empty()) {
+        std::memcpy(stored, key.data(), key.size());
     }
-    return static_cast<std::size_t>(kept - members);
+    return stored;
 }
 
 Value Tree::copy(Arena& arena, const Value& original) {
@@ -78,10 +57,8 @@ Value Tree::copy(Arena& arena, const Value& original) {
             Member* members = arena.allocate_nodes<Member>(value.size());
             for (std::size_t i = 0; i < value.size(); ++i) {
                 const Member& member = value.payload_.members[i];
-                char* key = arena.allocate_text(member.key.size());
-                std::memcpy(key, member.key.data(), member.key.size());
                 new (members + i)
-                    Member{std::string_view(key, member.key.size()), copy(arena, member.value)};
+                    Member(stored_key(arena, member.key()), copy(arena, member.value()));
             }
             return object(members, value.size());
         }
@@ -122,9 +99,22 @@ Value::Value(std::string_view text)
 Value::Value(std::span<const Value> elements)
     : Value(Tree::owning_copy(Tree::list(elements.data(), elements.size()))) {}
 
-Value::Value(std::vector<Member> members) {
-    const std::size_t count = order_members(members.data(), members.size());
-    *this = Tree::owning_copy(Tree::object(members.data(), count));
+Value::Value(Members members) {
+    auto document = std::make_unique<Document>(hand_made_chunk_size);
+    Arena& arena = document->arena;
+    std::vector<Member> kept;
+    kept.reserve(members.size());
+    for (const auto& [key, value] : members) {
+        kept.push_back(Tree::member(Tree::stored_key(arena, key), Tree::copy(arena, value)));
+    }
+    std::vector<std::size_t> order;
+    find_member_order(kept, order);
+    Member* placed = arena.allocate_nodes<Member>(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        new (placed + i) Member(std::move(kept[order[i]]));
+    }
+    document->root = Tree::object(placed, order.size());
+    *this = Tree::owner(std::move(document));
 }
 
 Value::Value(const Value& other) : Value(Tree::owning_copy(other)) {}
@@ -179,10 +169,10 @@ Value::Kind Value::kind() const {
 }
 
 const Value* Object::find(std::string_view key) const {
-    auto at =
-        std::lower_bound(members_.begin(), members_.end(), key,
-                         [](const Member& member, std::string_view k) { return member.key < k; });
-    return at != members_.end() && at->key == key ? &at->value : nullptr;
+    auto at = std::lower_bound(
+        members_.begin(), members_.end(), key,
+        [](const Member& member, std::string_view k) { return key_bytes_less(member.key(), k); });
+    return at != members_.end() && at->key() == key ? &at->value() : nullptr;
 }
 
 const Value& Value::operator[](std::string_view key) const {

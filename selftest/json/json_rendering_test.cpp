@@ -70,7 +70,7 @@ TEST(NumberDisplay, IntegersInDecimal) {
     EXPECT_EQ(display(json::Number::signed_integer(-1)), "-1");
 }
 
-json::Value object(std::vector<json::Member> members) {
+json::Value object(json::Members members) {
     return json::Value(std::move(members));
 }
 
@@ -81,8 +81,8 @@ TEST(JsonRendering, EveryKindNestedOnOneLine) {
     list.emplace_back(json::Number::floating(1.5));
     list.emplace_back(std::string("tab\there \"q\""));
     list.emplace_back(json::List{});
-    list.emplace_back(std::vector<json::Member>{});
-    std::vector<json::Member> members;
+    list.emplace_back(json::Members{});
+    json::Members members;
     members.push_back({"list", json::Value(std::move(list))});
     members.push_back({"flag", json::Value(false)});
     EXPECT_EQ(harness::debug_text(object(std::move(members))),
@@ -92,7 +92,7 @@ TEST(JsonRendering, EveryKindNestedOnOneLine) {
 
 TEST(JsonRendering, EvidenceListOfOneObject) {
     std::vector<json::Value> evidence;
-    std::vector<json::Member> members;
+    json::Members members;
     members.push_back({"path", json::Value(std::string("CMakeLists.txt"))});
     evidence.push_back(object(std::move(members)));
     EXPECT_EQ(harness::debug_text(evidence), "[Object {\"path\": String(\"CMakeLists.txt\")}]");
@@ -102,7 +102,7 @@ TEST(JsonRendering, EvidenceListOfOneObject) {
 }
 
 TEST(JsonRendering, ObjectKeysAreQuotedText) {
-    std::vector<json::Member> members;
+    json::Members members;
     members.push_back({"a\nb", json::Value()});
     members.push_back({"\u200b", json::Value()});
     EXPECT_EQ(harness::debug_text(object(std::move(members))),

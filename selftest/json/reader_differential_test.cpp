@@ -5,12 +5,15 @@
 // same position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "harness/render.hpp"
 #include "json/reader.hpp"
@@ -86,7 +89,65 @@ class DocumentMaker {
         return document;
     }
 
+    // A list of records: objects that mostly repeat a few key sequences, some with a key
+    // replaced, repeated or moved; keys short and often equal, around 255 bytes long, and,
+    // in a large first and last object, more distinct keys than the reader keeps track of.
+    std::string records() {
+        std::vector<std::vector<std::string>> kinds(1 + pick(8));
+        for (auto& keys : kinds) {
+            for (std::size_t n = pick(12); n > 0; --n) {
+                keys.push_back(record_key());
+            }
+        }
+        std::string out = "[" + many_keys();
+        for (std::size_t n = pick(300); n > 0; --n) {
+            std::vector<std::string> keys = kinds[pick(kinds.size())];
+            if (!keys.empty() && chance(30)) {
+                switch (pick(3)) {
+                    case 0:
+                        keys[pick(keys.size())] = record_key();
+                        break;
+                    case 1:
+                        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(pick(keys.size())),
+                                    keys[pick(keys.size())]);
+                        break;
+                    default:
+                        std::swap(keys[pick(keys.size())], keys[pick(keys.size())]);
+                }
+            }
+            out += ",{";
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                out += (i == 0 ? "\"" : ",\"") + keys[i] + "\":" + std::to_string(pick(1000));
+            }
+            out += '}';
+        }
+        return out + "," + many_keys() + "]";
+    }
+
   private:
+    std::string record_key() {
+        switch (pick(4)) {
+            case 0:
+                return std::string(250 + pick(10), 'k');
+            case 1:
+                return "key_" + std::to_string(pick(3000));
+            default:
+                return std::string(1, static_cast<char>('a' + pick(3))) + std::string(pick(3), 'x');
+        }
+    }
+
+    std::string many_keys() {
+        std::vector<std::size_t> numbers(2000 + pick(1000));
+        std::iota(numbers.begin(), numbers.end(), std::size_t{0});
+        std::shuffle(numbers.begin(), numbers.end(), random_);
+        std::string out = "{";
+        for (const std::size_t number : numbers) {
+            out += (out.size() == 1 ? "\"key_" : ",\"key_") + std::to_string(number % 1500) +
+                   "\":" + std::to_string(number);
+        }
+        return out + "}";
+    }
+
     std::size_t pick(std::size_t bound) {
         return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random_);
     }
@@ -280,6 +341,16 @@ TEST(ReaderDifferential, GeneratedDocumentsReadAsTheReferenceReadsThem) {
         for (int k = 0; k < 4; ++k) {
             expect_same_reading(maker.damaged(document));
         }
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(ReaderDifferential, RecordsReadAsTheReferenceReadsThem) {
+    DocumentMaker maker(20261217);
+    for (int round = 0; round < 40; ++round) {
+        expect_same_reading(maker.records());
         if (HasFailure()) {
             return;
         }

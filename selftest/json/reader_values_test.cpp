@@ -122,7 +122,7 @@ TEST(ReaderObjects, ManyMembersInKeyOrderLastDuplicateWins) {
     const auto members = doc.as_object()->members();
     ASSERT_EQ(members.size(), 30u);
     for (std::size_t i = 1; i < members.size(); ++i) {
-        EXPECT_LT(members[i - 1].key, members[i].key);
+        EXPECT_LT(members[i - 1].key(), members[i].key());
     }
     // k5 appears for 35 and then 5; k15 only for 15.
     EXPECT_EQ(harness::debug_text(doc["k5"]), "Number(5)");

@@ -12,9 +12,11 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "json/number.hpp"
@@ -22,10 +24,12 @@
 namespace json {
 
 class Value;
-struct Member;
+class Member;
 
 // Elements for building a list value by hand.
 using List = std::vector<Value>;
+// Members for building an object value by hand: key and value, in any order.
+using Members = std::vector<std::pair<std::string_view, Value>>;
 
 // The members of an object, ordered by the bytes of their keys, one member per key.
 class Object {
@@ -52,7 +56,7 @@ class Value {
     explicit Value(std::string_view text);
     explicit Value(std::span<const Value> elements);
     // Sorts the members by key; of members with equal keys the last one stays.
-    explicit Value(std::vector<Member> members);
+    explicit Value(Members members);
 
     Value(const Value& other);
     Value(Value&& other) noexcept : payload_(other.payload_), word_(other.word_) {
@@ -126,9 +130,33 @@ class Value {
     std::uint64_t word_ = 0;
 };
 
-struct Member {
-    std::string_view key;
-    Value value;
+// A member of an object in a tree, 24 bytes: the key is a pointer to its bytes in the tree's
+// arena, where its length sits just before them (one byte, or eight after a 0xFF mark for keys
+// of 255 bytes and more). Equal keys of one document mostly share their bytes.
+class Member {
+  public:
+    std::string_view key() const { return stored_key(key_); }
+    const Value& value() const { return value_; }
+
+  private:
+    friend class Tree;
+
+    static constexpr unsigned char long_key_mark = 0xFF;
+
+    static std::string_view stored_key(const char* key) {
+        const auto length = static_cast<unsigned char>(key[-1]);
+        if (length != long_key_mark) {
+            return {key, length};
+        }
+        std::size_t long_length;
+        std::memcpy(&long_length, key - 1 - sizeof long_length, sizeof long_length);
+        return {key, long_length};
+    }
+
+    Member(const char* key, Value value) : key_(key), value_(std::move(value)) {}
+
+    const char* key_;
+    Value value_;
 };
 
 // JSON rendering: Null, Bool(true), Number(1.5), String("text"), Array [...],
