@@ -1,4 +1,5 @@
-// Lossy decoding and the validity check agree with the plain reference decoder on every input.
+// Lossy decoding and the validity check agree with the plain reference decoder on every input,
+// along each path this processor runs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,9 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const fuzz::ReferenceDecoding expected = fuzz::reference_decoding(bytes);
-    if (harness::lossy_text(bytes) != expected.text)
-        std::abort();
-    if (harness::is_valid_utf8(bytes) != (expected.replacements == 0))
-        std::abort();
+    for (const harness::Utf8Path path : {harness::Utf8Path::portable, harness::Utf8Path::wide}) {
+        if (!harness::utf8_path_available(path))
+            continue;
+        if (harness::lossy_text(bytes, path) != expected.text)
+            std::abort();
+        if (harness::is_valid_utf8(bytes, path) != (expected.replacements == 0))
+            std::abort();
+    }
     return 0;
 }

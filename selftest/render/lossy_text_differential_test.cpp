@@ -1,6 +1,7 @@
-// lossy_text and is_valid_utf8 against a reference decoder written for clarity, one sequence at a
-// time, on random and on structured inputs: ill-formed places at every offset within and across
-// the decoder's blocks, long ASCII runs, truncated sequences at the end.
+// lossy_text and is_valid_utf8 along each path this processor runs, against a reference decoder
+// written for clarity, one sequence at a time, on random and on structured inputs: ill-formed
+// places at every offset within and across the paths' blocks, long ASCII runs, truncated sequences
+// at the end.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -63,13 +64,30 @@ std::string reference_lossy_text(const std::string& bytes) {
     return text;
 }
 
-void expect_same_as_reference(const std::string& bytes) {
-    const std::string expected = reference_lossy_text(bytes);
-    ASSERT_EQ(harness::lossy_text(bytes), expected) << testing::PrintToString(bytes);
-    ASSERT_EQ(harness::is_valid_utf8(bytes), expected == bytes) << testing::PrintToString(bytes);
-}
+class LossyTextDifferential : public testing::TestWithParam<harness::Utf8Path> {
+  protected:
+    void SetUp() override {
+        if (!harness::utf8_path_available(GetParam())) {
+            GTEST_SKIP() << "this processor does not run the path";
+        }
+    }
 
-TEST(LossyTextDifferential, RandomBytes) {
+    void expect_same_as_reference(const std::string& bytes) const {
+        const std::string expected = reference_lossy_text(bytes);
+        ASSERT_EQ(harness::lossy_text(bytes, GetParam()), expected)
+            << testing::PrintToString(bytes);
+        ASSERT_EQ(harness::is_valid_utf8(bytes, GetParam()), expected == bytes)
+            << testing::PrintToString(bytes);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, LossyTextDifferential,
+                         testing::Values(harness::Utf8Path::portable, harness::Utf8Path::wide),
+                         [](const testing::TestParamInfo<harness::Utf8Path>& info) {
+                             return info.param == harness::Utf8Path::wide ? "wide" : "portable";
+                         });
+
+TEST_P(LossyTextDifferential, RandomBytes) {
     std::mt19937_64 random(1);
     for (int round = 0; round < 20000; ++round) {
         std::string bytes(random() % 200, '\0');
@@ -83,7 +101,7 @@ TEST(LossyTextDifferential, RandomBytes) {
 // Pieces that make every kind of place: each sequence length, the limits of the lead and second
 // byte ranges, truncated and overlong sequences, surrogates, stray continuation bytes, and ASCII
 // runs long enough to be skipped a block at a time.
-TEST(LossyTextDifferential, StructuredPieces) {
+TEST_P(LossyTextDifferential, StructuredPieces) {
     const std::vector<std::string> pieces = {
         "a",
         "\n",
@@ -118,9 +136,9 @@ TEST(LossyTextDifferential, StructuredPieces) {
     };
     std::mt19937_64 random(2);
     for (int round = 0; round < 20000; ++round) {
-        // Each input starts with 0 to 17 ASCII bytes, so that every piece falls at every offset
-        // within a block and across the boundary between two.
-        std::string bytes(random() % 18, 'p');
+        // Each input starts with 0 to 69 ASCII bytes, so that every piece falls at every offset
+        // within a block of either path and across the boundary between two.
+        std::string bytes(random() % 70, 'p');
         for (std::size_t count = random() % 12; count > 0; --count) {
             bytes += pieces[random() % pieces.size()];
         }
@@ -130,7 +148,7 @@ TEST(LossyTextDifferential, StructuredPieces) {
 
 // Long inputs, mostly well-formed with an ill-formed place here and there: the well-formed runs
 // between them are copied whole.
-TEST(LossyTextDifferential, LongTextWithSparseErrors) {
+TEST_P(LossyTextDifferential, LongTextWithSparseErrors) {
     std::mt19937_64 random(3);
     for (int round = 0; round < 200; ++round) {
         std::string bytes;
@@ -145,6 +163,19 @@ TEST(LossyTextDifferential, LongTextWithSparseErrors) {
             } else {
                 bytes += static_cast<char>(0x80 + random() % 0x80);
             }
+        }
+        expect_same_as_reference(bytes);
+    }
+}
+
+// Long random inputs, nearly every block rewritten, so that the rewritten text reaches the result
+// in many pieces.
+TEST_P(LossyTextDifferential, LongRandomBytes) {
+    std::mt19937_64 random(4);
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes(10000 + random() % 64, '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random() >> 56);
         }
         expect_same_as_reference(bytes);
     }

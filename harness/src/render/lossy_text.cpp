@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "render/text_out.hpp"
+#include "render/utf8_path.hpp"
+#include "render/utf8_wide.hpp"
 #include "utf8_blocks.hpp"
 
 namespace harness {
@@ -22,40 +25,6 @@ constexpr bool little_endian = std::endian::native == std::endian::little;
 constexpr std::uint32_t replacement_word = little_endian ? 0x00BDBFEF : 0xEFBFBD00;
 constexpr int first_byte_shift = little_endian ? 0 : 24;
 
-// The text being written. Rewritten blocks are gathered in a buffer, where a block can be written
-// with whole-word stores past its end, and reach the text a bufferful at a time.
-class TextOut {
-  public:
-    explicit TextOut(std::size_t expected) { text_.reserve(expected); }
-
-    // Where `count` more bytes, and a word beyond them, can be written.
-    char* room(std::size_t count) {
-        if (used_ + count + sizeof replacement_word > sizeof buffer_) {
-            flush();
-        }
-        return buffer_ + used_;
-    }
-    void wrote(std::size_t count) { used_ += count; }
-    void append(const unsigned char* bytes, std::size_t count) {
-        flush();
-        text_.append(reinterpret_cast<const char*>(bytes), count);
-    }
-    std::string done() && {
-        flush();
-        return std::move(text_);
-    }
-
-  private:
-    void flush() {
-        text_.append(buffer_, used_);
-        used_ = 0;
-    }
-
-    std::string text_;
-    char buffer_[4096];
-    std::size_t used_ = 0;
-};
-
 // Writes a block whose bytes have the given roles: kept bytes as they are, a U+FFFD for each
 // replaced one, nothing for dropped ones; each lane with one store, without branching on its role.
 void write_block(TextOut& out, const unsigned char* block, std::size_t count,
@@ -67,7 +36,7 @@ void write_block(TextOut& out, const unsigned char* block, std::size_t count,
         (roles.kept & utf8_blocks::splat(1)) | (replaced & utf8_blocks::splat(3));
     std::memcpy(kept, &roles.kept, block_size);
     std::memcpy(lengths, &length, block_size);
-    char* const start = out.room(3 * block_size);
+    char* const start = out.room(3 * block_size + sizeof replacement_word);
     char* at = start;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t keep = 0u - (kept[i] & 1u);
@@ -82,6 +51,15 @@ void write_block(TextOut& out, const unsigned char* block, std::size_t count,
 }  // namespace
 
 std::string lossy_text(std::string_view bytes) {
+    return lossy_text(bytes, fastest_utf8_path());
+}
+
+std::string lossy_text(std::string_view bytes, Utf8Path path) {
+#if HARNESS_UTF8_WIDE
+    if (path == Utf8Path::wide) {
+        return utf8_wide::lossy_text(bytes);
+    }
+#endif
     utf8_blocks::BlockWalk walk(bytes);
     utf8_blocks::Classifier classifier;
     std::optional<utf8_blocks::Roles> roles = utf8_blocks::skip_kept(walk, classifier);

@@ -1,5 +1,7 @@
 #include "harness/utf8.hpp"
 
+#include "render/utf8_path.hpp"
+#include "render/utf8_wide.hpp"
 #include "utf8_blocks.hpp"
 
 namespace harness {
@@ -63,7 +65,24 @@ void append_utf8(std::string& out, char32_t scalar) {
     }
 }
 
+bool utf8_path_available(Utf8Path path) {
+    return path == Utf8Path::portable || utf8_wide::available();
+}
+
+Utf8Path fastest_utf8_path() {
+    return utf8_wide::available() ? Utf8Path::wide : Utf8Path::portable;
+}
+
 bool is_valid_utf8(std::string_view bytes) {
+    return is_valid_utf8(bytes, fastest_utf8_path());
+}
+
+bool is_valid_utf8(std::string_view bytes, Utf8Path path) {
+#if HARNESS_UTF8_WIDE
+    if (path == Utf8Path::wide) {
+        return utf8_wide::is_valid(bytes);
+    }
+#endif
     utf8_blocks::BlockWalk walk(bytes);
     utf8_blocks::Classifier classifier;
     return !utf8_blocks::skip_kept(walk, classifier);
