@@ -12,6 +12,10 @@ class TextOut {
   public:
     // Room for the text's expected size is taken once; writing more still works.
     explicit TextOut(std::size_t expected) { text_.reserve(expected); }
+    // The same, continuing a text begun elsewhere.
+    TextOut(std::string begun, std::size_t expected) : text_(std::move(begun)) {
+        text_.reserve(expected);
+    }
 
     // Where `count` bytes can be written, `count` including what the stores write past the bytes
     // that count.

@@ -4,9 +4,11 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "render/text_out.hpp"
 
@@ -26,19 +28,26 @@ constexpr std::size_t ascii_stride = 4 * chunk;
 
 using Mask = std::uint64_t;
 
-// A byte string visited chunk by chunk. The last chunks, which would read past the string's end,
-// are read from a copy padded with zero bytes: ASCII, so they end whatever sequence is still open,
-// as the string's end does.
+// How far before a chunk the well-formedness check reads: the earlier bytes of a sequence that
+// ends in its first byte.
+constexpr std::size_t lookbehind = 3;
+
+// A byte string visited chunk by chunk. The chunks whose reads would pass the string's start or
+// end are read from copies padded with zero bytes: ASCII, so that they end whatever sequence is
+// still open, as the string's end does, and begin none, as its start does not.
 class ChunkWalk {
   public:
     explicit ChunkWalk(std::string_view bytes)
         : bytes_(reinterpret_cast<const unsigned char*>(bytes.data())),
           size_(bytes.size()),
-          padded_from_(size_ < chunk + lookahead
-                           ? 0
-                           : (size_ - chunk - lookahead) / chunk * chunk + chunk) {
-        if (size_ > padded_from_) {
-            std::memcpy(padded_, bytes_ + padded_from_, size_ - padded_from_);
+          padded_from_(
+              size_ < chunk + lookahead ? 0 : (size_ - chunk - lookahead) / chunk * chunk + chunk) {
+        if (padded_from_ > 0) {
+            std::memcpy(head_ + lookbehind, bytes_, chunk);
+            std::memcpy(tail_, bytes_ + padded_from_ - lookbehind,
+                        size_ - padded_from_ + lookbehind);
+        } else {
+            std::memcpy(tail_ + lookbehind, bytes_, size_);
         }
     }
 
@@ -46,23 +55,43 @@ class ChunkWalk {
     const unsigned char* bytes() const { return bytes_; }
     // Where the chunk at `offset` and its lookahead can be read.
     const unsigned char* chunk_at(std::size_t offset) const {
-        return offset < padded_from_ ? bytes_ + offset : padded_ + (offset - padded_from_);
+        return offset < padded_from_ ? bytes_ + offset
+                                     : tail_ + lookbehind + (offset - padded_from_);
+    }
+    // Where the chunk at `offset` can be read from its lookbehind on.
+    const unsigned char* window_at(std::size_t offset) const {
+        if (offset >= padded_from_) {
+            return tail_ + (offset - padded_from_);
+        }
+        return offset == 0 ? head_ : bytes_ + offset - lookbehind;
     }
     // The lanes of the chunk at `offset` that hold the string's bytes.
     Mask lanes(std::size_t offset) const {
         const std::size_t count = size_ - offset;
         return count >= chunk ? ~Mask{0} : (Mask{1} << count) - 1;
     }
-    // True when `ascii_stride` bytes from `offset` on can be read in place.
-    bool stride_in_place(std::size_t offset) const { return offset + ascii_stride <= padded_from_; }
+    // True when `ascii_stride` bytes from `offset` on, and the lookbehind, can be read in place.
+    bool stride_in_place(std::size_t offset) const {
+        return offset >= chunk && offset + ascii_stride <= padded_from_;
+    }
+    // True when no sequence is left open at the string's end.
+    bool ends_closed() const {
+        const auto byte_before_end = [&](std::size_t distance) -> unsigned {
+            return size_ >= distance ? bytes_[size_ - distance] : 0;
+        };
+        return byte_before_end(1) < 0xC0 && byte_before_end(2) < 0xE0 && byte_before_end(3) < 0xF0;
+    }
 
   private:
     const unsigned char* bytes_;
     std::size_t size_;
-    // Chunks from here on are read from `padded_`: those within `chunk + lookahead` bytes of the
+    // Chunks from here on are read from `tail_`: those within `chunk + lookahead` bytes of the
     // end, at most two.
     std::size_t padded_from_;
-    unsigned char padded_[3 * chunk] = {};
+    // The first chunk with its lookbehind, when it is read in place.
+    unsigned char head_[lookbehind + chunk] = {};
+    // The chunks from `padded_from_` on, with their lookbehind.
+    unsigned char tail_[lookbehind + 3 * chunk] = {};
 };
 
 HARNESS_WIDE_CODE __m512i load(const unsigned char* at) {
@@ -85,9 +114,15 @@ HARNESS_WIDE_CODE Mask equal(__m512i bytes, unsigned char value) {
 
 // True when the `ascii_stride` bytes at `at` are all ASCII.
 HARNESS_WIDE_CODE bool stride_is_ascii(const unsigned char* at) {
-    const __m512i any = _mm512_or_si512(_mm512_or_si512(load(at), load(at + chunk)),
-                                        _mm512_or_si512(load(at + 2 * chunk), load(at + 3 * chunk)));
+    const __m512i any =
+        _mm512_or_si512(_mm512_or_si512(load(at), load(at + chunk)),
+                        _mm512_or_si512(load(at + 2 * chunk), load(at + 3 * chunk)));
     return _mm512_movepi8_mask(any) == 0;
+}
+
+// True as well when the lookbehind before `at` is ASCII, so that no sequence is open there.
+HARNESS_WIDE_CODE bool stride_and_lookbehind_are_ascii(const unsigned char* at) {
+    return stride_is_ascii(at) && _mm512_movepi8_mask(load(at - lookbehind)) == 0;
 }
 
 // The roles of a chunk's bytes as lane masks; the bytes in neither are replaced. As for the
@@ -142,8 +177,8 @@ class Classifier {
         // The bytes a lead byte reaches are the next one, two or three lanes; those past the
         // chunk are carried into the next one.
         const Mask reached_well = reach(well_formed, reaches_two, reaches_three, carried_well_);
-        const Mask reached_ill = reach(~well_formed & reaches_one, reaches_two, reaches_three,
-                                       carried_ill_);
+        const Mask reached_ill =
+            reach(~well_formed & reaches_one, reaches_two, reaches_three, carried_ill_);
         return {ascii | well_formed | reached_well, reached_ill};
     }
 
@@ -178,23 +213,124 @@ HARNESS_WIDE_CODE Classifier classifier_at(const ChunkWalk& walk, std::size_t of
     return classifier;
 }
 
-// The offset of the first chunk with a byte that is not kept, or the string's size.
-HARNESS_WIDE_CODE std::size_t first_flawed_chunk(const ChunkWalk& walk) {
-    Classifier classifier;
-    std::size_t offset = 0;
-    while (offset < walk.size()) {
-        if (walk.stride_in_place(offset) && stride_is_ascii(walk.bytes() + offset)) {
+// The ill-formed places a pair of adjacent bytes shows by itself, one bit each. Each bit is set
+// in three tables, looked up by the first byte's high half, its low half and the second byte's
+// high half, for the halves that make the place; a pair shows a place when all three agree.
+constexpr unsigned char lead_cut_short = 1 << 0;      // a lead byte, then no continuation byte
+constexpr unsigned char stray_continuation = 1 << 1;  // ASCII, then a continuation byte
+constexpr unsigned char lead_c0_c1 = 1 << 2;          // a lead byte that is always overlong
+constexpr unsigned char surrogate = 1 << 3;           // ED, then A0..BF
+constexpr unsigned char overlong_three = 1 << 4;      // E0, then 80..9F
+constexpr unsigned char overlong_four = 1 << 5;       // F0, or F5..FF, then 80..8F
+constexpr unsigned char beyond_last_scalar = 1 << 6;  // F4..FF, then 90..BF
+// Two continuation bytes: well-formed only as the third or fourth byte of a sequence, which the
+// check finds out from the bytes before them.
+constexpr unsigned char continuation_pair = 1 << 7;
+
+constexpr std::array<unsigned char, 16> by_first_high = {
+    stray_continuation,
+    stray_continuation,
+    stray_continuation,
+    stray_continuation,
+    stray_continuation,
+    stray_continuation,
+    stray_continuation,
+    stray_continuation,
+    continuation_pair,
+    continuation_pair,
+    continuation_pair,
+    continuation_pair,
+    lead_cut_short | lead_c0_c1,
+    lead_cut_short,
+    lead_cut_short | surrogate | overlong_three,
+    lead_cut_short | overlong_four | beyond_last_scalar};
+
+constexpr auto by_first_low = [] {
+    std::array<unsigned char, 16> table{};
+    for (unsigned low = 0; low < table.size(); ++low) {
+        unsigned bits = lead_cut_short | stray_continuation | continuation_pair;
+        bits |= low <= 1 ? lead_c0_c1 : 0;
+        bits |= low == 0xD ? surrogate : 0;
+        bits |= low == 0 ? overlong_three : 0;
+        bits |= low == 0 || low >= 5 ? overlong_four : 0;
+        bits |= low >= 4 ? beyond_last_scalar : 0;
+        table[low] = static_cast<unsigned char>(bits);
+    }
+    return table;
+}();
+
+constexpr auto by_second_high = [] {
+    std::array<unsigned char, 16> table{};
+    for (unsigned high = 0; high < table.size(); ++high) {
+        const bool continuation = high >= 8 && high <= 0xB;
+        unsigned bits =
+            continuation ? stray_continuation | lead_c0_c1 | continuation_pair : lead_cut_short;
+        bits |= high >= 0xA && high <= 0xB ? surrogate : 0;
+        bits |= high >= 8 && high <= 9 ? overlong_three : 0;
+        bits |= high == 8 ? overlong_four : 0;
+        bits |= high >= 9 && high <= 0xB ? beyond_last_scalar : 0;
+        table[high] = static_cast<unsigned char>(bits);
+    }
+    return table;
+}();
+
+// A table in each sixteen-byte part of a vector, where each part's lookups find it.
+constexpr std::array<unsigned char, chunk> in_each_part(
+    const std::array<unsigned char, 16>& table) {
+    std::array<unsigned char, chunk> parts{};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i] = table[i % table.size()];
+    }
+    return parts;
+}
+
+constexpr auto first_high_parts = in_each_part(by_first_high);
+constexpr auto first_low_parts = in_each_part(by_first_low);
+constexpr auto second_high_parts = in_each_part(by_second_high);
+
+// True when every byte of the chunk whose lookbehind is at `window` is ASCII or in the place it
+// has in a well-formed sequence, judged from it and the three bytes before it. A sequence left
+// open at the chunk's end is found with the next chunk, or by `ChunkWalk::ends_closed`.
+HARNESS_WIDE_CODE bool chunk_is_well_formed(const unsigned char* window) {
+    const __m512i current = load(window + lookbehind);
+    const __m512i previous = load(window + lookbehind - 1);
+    const __m512i halves = splat(0x0F);
+    const __m512i first_high = _mm512_and_si512(_mm512_srli_epi16(previous, 4), halves);
+    const __m512i first_low = _mm512_and_si512(previous, halves);
+    const __m512i second_high = _mm512_and_si512(_mm512_srli_epi16(current, 4), halves);
+    const __m512i places = _mm512_and_si512(
+        _mm512_and_si512(_mm512_shuffle_epi8(load(first_high_parts.data()), first_high),
+                         _mm512_shuffle_epi8(load(first_low_parts.data()), first_low)),
+        _mm512_shuffle_epi8(load(second_high_parts.data()), second_high));
+    // A byte must be a continuation byte after a continuation byte exactly when a three-byte
+    // lead is two bytes before it or a four-byte lead three bytes before it.
+    const Mask third_byte = _mm512_cmpge_epu8_mask(load(window + lookbehind - 2), splat(0xE0));
+    const Mask fourth_byte = _mm512_cmpge_epu8_mask(load(window), splat(0xF0));
+    const Mask pairs = _mm512_movepi8_mask(places);
+    return (_mm512_test_epi8_mask(places, splat(0x7F)) | (pairs ^ (third_byte | fourth_byte))) == 0;
+}
+
+// The offset of the first chunk from `from` on, and before `to`, where the well-formedness check
+// finds a byte out of place; `to` when there is none. The ill-formed place may have begun in the
+// chunk before that one.
+HARNESS_WIDE_CODE std::size_t first_flawed_chunk(const ChunkWalk& walk, std::size_t from,
+                                                 std::size_t to) {
+    std::size_t offset = from;
+    while (offset < to) {
+        if (offset + ascii_stride <= to && walk.stride_in_place(offset) &&
+            stride_and_lookbehind_are_ascii(walk.bytes() + offset)) {
             offset += ascii_stride;
-            classifier.restart();
             continue;
         }
-        const Mask lanes = walk.lanes(offset);
-        if ((classifier.classify(walk.chunk_at(offset)).kept & lanes) != lanes) {
+        if (!chunk_is_well_formed(walk.window_at(offset))) {
             return offset;
         }
         offset += chunk;
     }
-    return walk.size();
+    if (to == walk.size() && !walk.ends_closed()) {
+        return (walk.size() - 1) / chunk * chunk;
+    }
+    return to;
 }
 
 HARNESS_WIDE_CODE std::size_t count(Mask lanes) {
@@ -247,27 +383,28 @@ HARNESS_WIDE_CODE void write_chunk(TextOut& out, const unsigned char* at, const 
     const Mask kept = roles.kept & lanes;
     const Mask replaced = ~(roles.kept | roles.dropped) & lanes;
     // Each part's store writes a whole vector, past the slots it keeps.
-    char* const start = out.room((chunk / lanes_per_part - 1) * lanes_per_part * slots_per_lane +
-                                 sizeof(__m512i));
+    char* const start =
+        out.room((chunk / lanes_per_part - 1) * lanes_per_part * slots_per_lane + sizeof(__m512i));
     char* cursor = start;
     for (std::size_t part = 0; part < slot_sources.size(); ++part) {
         const unsigned shift = static_cast<unsigned>(part * lanes_per_part);
         const Mask kept_slots = _pdep_u64((kept >> shift) & 0xFFFF, first_slots);
         const Mask replaced_slots = _pdep_u64((replaced >> shift) & 0xFFFF, first_slots) * 7;
-        const __m512i slots = _mm512_mask_permutexvar_epi8(
-            replacement, ~replaced_slots, load(slot_sources[part].data()), bytes);
+        const __m512i slots = _mm512_mask_permutexvar_epi8(replacement, ~replaced_slots,
+                                                           load(slot_sources[part].data()), bytes);
         _mm512_storeu_si512(cursor, _mm512_maskz_compress_epi8(kept_slots | replaced_slots, slots));
         cursor += count(kept_slots | replaced_slots);
     }
     out.wrote(static_cast<std::size_t>(cursor - start));
 }
 
-// The lossy text of the string whose chunks before `from` are all kept, `size` bytes long.
-HARNESS_WIDE_CODE std::string rewrite(const ChunkWalk& walk, std::size_t from, std::size_t size) {
-    TextOut out(size);
-    Classifier classifier = classifier_at(walk, from);
+// The lossy text of the string whose bytes before `from` are all kept, and already in `text` up to
+// its size.
+HARNESS_WIDE_CODE std::string rewrite(const ChunkWalk& walk, std::size_t from, std::string text) {
     // Runs of chunks whose bytes are all kept are appended whole.
-    std::size_t run_start = 0;
+    std::size_t run_start = text.size();
+    TextOut out(std::move(text), text_size(walk, from));
+    Classifier classifier = classifier_at(walk, from);
     std::size_t offset = from;
     while (offset < walk.size()) {
         if (walk.stride_in_place(offset) && stride_is_ascii(walk.bytes() + offset)) {
@@ -304,16 +441,30 @@ bool available() {
 
 bool is_valid(std::string_view bytes) {
     const ChunkWalk walk(bytes);
-    return first_flawed_chunk(walk) == walk.size();
+    return first_flawed_chunk(walk, 0, walk.size()) == walk.size();
 }
 
 std::string lossy_text(std::string_view bytes) {
     const ChunkWalk walk(bytes);
-    const std::size_t flawed = first_flawed_chunk(walk);
-    if (flawed == walk.size()) {
-        return std::string(bytes);
+    std::string text;
+    // Well-formed bytes are checked a block at a time and appended while the block is still in
+    // the processor's nearest cache, so that they are read from memory once. The room for them
+    // is taken once a whole block has been found well-formed; a text with an ill-formed place in
+    // its first block is given its exact room once, when that place is found.
+    constexpr std::size_t block = 16 * 1024;
+    for (std::size_t from = 0; from < walk.size(); from += block) {
+        const std::size_t to = std::min(from + block, walk.size());
+        const std::size_t flawed = first_flawed_chunk(walk, from, to);
+        if (flawed < to) {
+            // The bytes are rewritten from the chunk before, where the place may have begun.
+            const std::size_t rewrite_from = flawed < chunk ? 0 : flawed - chunk;
+            text.resize(std::min(text.size(), rewrite_from));
+            return rewrite(walk, rewrite_from, std::move(text));
+        }
+        text.reserve(bytes.size());
+        text.append(bytes.data() + from, to - from);
     }
-    return rewrite(walk, flawed, text_size(walk, flawed));
+    return text;
 }
 
 }  // namespace harness::utf8_wide
