@@ -120,11 +120,6 @@ HARNESS_WIDE_CODE bool stride_is_ascii(const unsigned char* at) {
     return _mm512_movepi8_mask(any) == 0;
 }
 
-// True as well when the lookbehind before `at` is ASCII, so that no sequence is open there.
-HARNESS_WIDE_CODE bool stride_and_lookbehind_are_ascii(const unsigned char* at) {
-    return stride_is_ascii(at) && _mm512_movepi8_mask(load(at - lookbehind)) == 0;
-}
-
 // The roles of a chunk's bytes as lane masks; the bytes in neither are replaced. As for the
 // portable classification: a byte is kept when it is ASCII or part of a well-formed sequence,
 // dropped when it is a later byte of an ill-formed place's maximal subpart.
@@ -290,9 +285,11 @@ constexpr auto second_high_parts = in_each_part(by_second_high);
 
 // True when every byte of the chunk whose lookbehind is at `window` is ASCII or in the place it
 // has in a well-formed sequence, judged from it and the three bytes before it. A sequence left
-// open at the chunk's end is found with the next chunk, or by `ChunkWalk::ends_closed`.
-HARNESS_WIDE_CODE bool chunk_is_well_formed(const unsigned char* window) {
+// open at the chunk's end is found with the next chunk, or by `ChunkWalk::ends_closed`. Says as
+// well whether the chunk is all ASCII.
+HARNESS_WIDE_CODE bool chunk_is_well_formed(const unsigned char* window, bool& all_ascii) {
     const __m512i current = load(window + lookbehind);
+    all_ascii = _mm512_movepi8_mask(current) == 0;
     const __m512i previous = load(window + lookbehind - 1);
     const __m512i halves = splat(0x0F);
     const __m512i first_high = _mm512_and_si512(_mm512_srli_epi16(previous, 4), halves);
@@ -316,13 +313,15 @@ HARNESS_WIDE_CODE bool chunk_is_well_formed(const unsigned char* window) {
 HARNESS_WIDE_CODE std::size_t first_flawed_chunk(const ChunkWalk& walk, std::size_t from,
                                                  std::size_t to) {
     std::size_t offset = from;
+    // After an ASCII chunk, ASCII strides are tried: they need no lookbehind, as nothing is open.
+    bool ascii_before = false;
     while (offset < to) {
-        if (offset + ascii_stride <= to && walk.stride_in_place(offset) &&
-            stride_and_lookbehind_are_ascii(walk.bytes() + offset)) {
+        if (ascii_before && offset + ascii_stride <= to && walk.stride_in_place(offset) &&
+            stride_is_ascii(walk.bytes() + offset)) {
             offset += ascii_stride;
             continue;
         }
-        if (!chunk_is_well_formed(walk.window_at(offset))) {
+        if (!chunk_is_well_formed(walk.window_at(offset), ascii_before)) {
             return offset;
         }
         offset += chunk;
