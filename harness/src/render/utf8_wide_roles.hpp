@@ -1,0 +1,98 @@
+// The wide UTF-8 path's classification of each byte's role, for rewriting ill-formed places.
+#pragma once
+
+#include <cstddef>
+
+#include "render/utf8_wide_chunks.hpp"
+
+namespace harness::utf8_wide {
+
+// The roles of a chunk's bytes as lane masks; the bytes in neither are replaced. As for the
+// portable classification: a byte is kept when it is ASCII or part of a well-formed sequence,
+// dropped when it is a later byte of an ill-formed place's maximal subpart.
+struct Roles {
+    Mask kept;
+    Mask dropped;
+};
+
+class Classifier {
+  public:
+    // The roles of the chunk at `at`, reading `lookahead` bytes past it; the chunk before it must
+    // have been the last one classified, or all ASCII after a `restart`.
+    HARNESS_WIDE_CODE Roles classify(const unsigned char* at) {
+        const __m512i first = load(at);
+        const Mask ascii = ~_mm512_movepi8_mask(first);
+        if (ascii == ~Mask{0}) {
+            // Nothing begun before reaches an ASCII byte, and no sequence begins here.
+            restart();
+            return {ascii, 0};
+        }
+        const __m512i second = load(at + 1);
+        // Continuation bytes, 80..BF, are the bytes below C0 when read as signed.
+        const __m512i continuation_end = splat(0xC0);
+        const Mask third_continues = _mm512_cmplt_epi8_mask(load(at + 2), continuation_end);
+        const Mask fourth_continues = _mm512_cmplt_epi8_mask(load(at + 3), continuation_end);
+
+        // How many continuation bytes a lead byte asks for, as three nested masks, and the range
+        // its second byte must be in (narrower after E0, ED, F0 and F4, which excludes overlong
+        // forms, surrogates and values beyond U+10FFFF).
+        const Mask needs_one = within(first, 0xC2, 0xF4);
+        const Mask needs_two = within(first, 0xE0, 0xF4);
+        const Mask needs_three = within(first, 0xF0, 0xF4);
+        __m512i low = splat(0x80);
+        low = _mm512_mask_mov_epi8(low, equal(first, 0xE0), splat(0xA0));
+        low = _mm512_mask_mov_epi8(low, equal(first, 0xF0), splat(0x90));
+        __m512i high = splat(0xBF);
+        high = _mm512_mask_mov_epi8(high, equal(first, 0xED), splat(0x9F));
+        high = _mm512_mask_mov_epi8(high, equal(first, 0xF4), splat(0x8F));
+        const Mask second_fits =
+            _mm512_cmpge_epu8_mask(second, low) & _mm512_cmple_epu8_mask(second, high);
+
+        // How far the sequence begun at each lead byte reaches: through its second, third and
+        // fourth byte; it is well-formed when it reaches as far as its lead byte asks.
+        const Mask reaches_one = needs_one & second_fits;
+        const Mask reaches_two = needs_two & reaches_one & third_continues;
+        const Mask reaches_three = needs_three & reaches_two & fourth_continues;
+        const Mask well_formed =
+            reaches_one & (~needs_two | reaches_two) & (~needs_three | reaches_three);
+
+        // The bytes a lead byte reaches are the next one, two or three lanes; those past the
+        // chunk are carried into the next one.
+        const Mask reached_well = reach(well_formed, reaches_two, reaches_three, carried_well_);
+        const Mask reached_ill =
+            reach(~well_formed & reaches_one, reaches_two, reaches_three, carried_ill_);
+        return {ascii | well_formed | reached_well, reached_ill};
+    }
+
+    // Forgets what was carried, for a chunk that follows bytes that reach into nothing.
+    void restart() {
+        carried_well_ = 0;
+        carried_ill_ = 0;
+    }
+
+  private:
+    // The lanes that the given lead bytes reach, with what earlier chunks reached of this one;
+    // keeps what these reach of the next chunk in `carried`.
+    static Mask reach(Mask leads, Mask reaches_two, Mask reaches_three, Mask& carried) {
+        const Mask two = leads & reaches_two;
+        const Mask three = leads & reaches_three;
+        const Mask reached = (leads << 1) | (two << 2) | (three << 3) | carried;
+        carried = (leads >> 63) | (two >> 62) | (three >> 61);
+        return reached;
+    }
+
+    Mask carried_well_ = 0;
+    Mask carried_ill_ = 0;
+};
+
+// A classifier ready for the chunk at `offset`: what the chunk before it carries over depends only
+// on that chunk's own bytes and its lookahead, so classifying that one chunk is enough.
+HARNESS_WIDE_CODE inline Classifier classifier_at(const ChunkWalk& walk, std::size_t offset) {
+    Classifier classifier;
+    if (offset >= chunk) {
+        classifier.classify(walk.chunk_at(offset - chunk));
+    }
+    return classifier;
+}
+
+}  // namespace harness::utf8_wide
