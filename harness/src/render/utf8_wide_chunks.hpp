@@ -95,16 +95,6 @@ HARNESS_WIDE_CODE inline __m512i splat(unsigned char value) {
     return _mm512_set1_epi8(static_cast<char>(value));
 }
 
-// The lanes whose byte is within [low, high].
-HARNESS_WIDE_CODE inline Mask within(__m512i bytes, unsigned char low, unsigned char high) {
-    return _mm512_cmple_epu8_mask(_mm512_sub_epi8(bytes, splat(low)),
-                                  splat(static_cast<unsigned char>(high - low)));
-}
-
-HARNESS_WIDE_CODE inline Mask equal(__m512i bytes, unsigned char value) {
-    return _mm512_cmpeq_epi8_mask(bytes, splat(value));
-}
-
 // True when the `ascii_stride` bytes at `at` are all ASCII.
 HARNESS_WIDE_CODE inline bool stride_is_ascii(const unsigned char* at) {
     const __m512i any =

@@ -1,6 +1,7 @@
 // The wide UTF-8 path's classification of each byte's role, for rewriting ill-formed places.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "render/utf8_wide_chunks.hpp"
@@ -14,6 +15,25 @@ struct Roles {
     Mask kept;
     Mask dropped;
 };
+
+// The lowest and highest second byte allowed after each lead byte C0..FF, at its place.
+inline constexpr auto second_byte_lows = [] {
+    std::array<unsigned char, chunk> lows{};
+    for (std::size_t place = 0; place < lows.size(); ++place) {
+        const std::size_t lead = 0xC0 + place;
+        lows[place] = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    }
+    return lows;
+}();
+
+inline constexpr auto second_byte_highs = [] {
+    std::array<unsigned char, chunk> highs{};
+    for (std::size_t place = 0; place < highs.size(); ++place) {
+        const std::size_t lead = 0xC0 + place;
+        highs[place] = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    return highs;
+}();
 
 class Classifier {
   public:
@@ -34,17 +54,17 @@ class Classifier {
         const Mask fourth_continues = _mm512_cmplt_epi8_mask(load(at + 3), continuation_end);
 
         // How many continuation bytes a lead byte asks for, as three nested masks, and the range
-        // its second byte must be in (narrower after E0, ED, F0 and F4, which excludes overlong
-        // forms, surrogates and values beyond U+10FFFF).
-        const Mask needs_one = within(first, 0xC2, 0xF4);
-        const Mask needs_two = within(first, 0xE0, 0xF4);
-        const Mask needs_three = within(first, 0xF0, 0xF4);
-        __m512i low = splat(0x80);
-        low = _mm512_mask_mov_epi8(low, equal(first, 0xE0), splat(0xA0));
-        low = _mm512_mask_mov_epi8(low, equal(first, 0xF0), splat(0x90));
-        __m512i high = splat(0xBF);
-        high = _mm512_mask_mov_epi8(high, equal(first, 0xED), splat(0x9F));
-        high = _mm512_mask_mov_epi8(high, equal(first, 0xF4), splat(0x8F));
+        // its second byte must be in, looked up by the lead byte's place among C0..FF (narrower
+        // after E0, ED, F0 and F4, which excludes overlong forms, surrogates and values beyond
+        // U+10FFFF).
+        const Mask below_f5 = _mm512_cmple_epu8_mask(first, splat(0xF4));
+        const Mask needs_one = _mm512_cmpge_epu8_mask(first, splat(0xC2)) & below_f5;
+        const Mask needs_two = _mm512_cmpge_epu8_mask(first, splat(0xE0)) & below_f5;
+        const Mask needs_three = _mm512_cmpge_epu8_mask(first, splat(0xF0)) & below_f5;
+        const __m512i low = _mm512_mask_permutexvar_epi8(splat(0x80), needs_one, first,
+                                                         load(second_byte_lows.data()));
+        const __m512i high = _mm512_mask_permutexvar_epi8(splat(0xBF), needs_one, first,
+                                                          load(second_byte_highs.data()));
         const Mask second_fits =
             _mm512_cmpge_epu8_mask(second, low) & _mm512_cmple_epu8_mask(second, high);
 
