@@ -34,6 +34,11 @@ inline std::optional<double> exact_double(std::uint64_t digits, std::int64_t exp
                         : significand * detail::exact_powers_of_ten[exponent];
 }
 
+// The correctly rounded double of digits × 10^exponent (digits not 0), from a 128-bit
+// approximation of the power of ten, whenever that approximation is close enough to decide the
+// rounding; empty when it is not, or when the result is not a normal double.
+std::optional<double> approximated_double(std::uint64_t digits, std::int64_t exponent);
+
 // The correctly rounded double of a well-formed JSON number literal; a magnitude below the
 // smallest subnormal becomes a zero of the literal's sign. Empty when the magnitude lies beyond
 // the largest finite double.

@@ -16,6 +16,7 @@
 #include "harness/utf8.hpp"
 #include "member_order.hpp"
 #include "number_literal.hpp"
+#include "stored_keys.hpp"
 #include "tree.hpp"
 
 namespace json {
@@ -75,66 +76,28 @@ std::uint64_t marks_of_special_bytes(std::uint64_t word) {
            highs;
 }
 
+// Whether the eight bytes of `word` are all ASCII digits: each byte is 0x3_ and stays so when
+// 6 is added to it.
+bool are_eight_digits(std::uint64_t word) {
+    constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0F0F0F0;
+    return (word & high_nibbles) == ones * 0x30 &&
+           ((word + ones * 6) & high_nibbles) == ones * 0x30;
+}
+
+// The number that eight ASCII digits stand for, the first digit in the lowest byte: pairs of
+// digits are joined, then pairs of pairs, then the two halves.
+std::uint64_t value_of_eight_digits(std::uint64_t word) {
+    word -= ones * '0';
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
+
 // Up to 19 digits always fit in 64 bits.
 constexpr std::ptrdiff_t max_short_digits = 19;
 
 bool is_continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The slots of the reader's table of stored keys, and the slot of a key: a hash of its length and
-// of up to its first and last eight bytes.
-constexpr int key_slot_bits = 10;
-constexpr std::size_t key_slots = std::size_t{1} << key_slot_bits;
-
-std::size_t key_slot(std::string_view key) {
-    const char* const bytes = key.data();
-    const std::size_t length = key.size();
-    std::uint64_t hash = length;
-    if (length >= 8) {
-        std::uint64_t first;
-        std::uint64_t last;
-        std::memcpy(&first, bytes, sizeof first);
-        std::memcpy(&last, bytes + length - 8, sizeof last);
-        hash ^= first ^ std::rotl(last, 29);
-    } else if (length >= 4) {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::memcpy(&first, bytes, sizeof first);
-        std::memcpy(&last, bytes + length - 4, sizeof last);
-        hash ^= first ^ std::uint64_t{last} << 32;
-    } else if (length > 0) {
-        hash ^= std::uint64_t{static_cast<unsigned char>(bytes[0])} << 8 ^
-                std::uint64_t{static_cast<unsigned char>(bytes[length / 2])} << 16 ^
-                std::uint64_t{static_cast<unsigned char>(bytes[length - 1])} << 24;
-    }
-    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15) >> (64 - key_slot_bits));
-}
-
-// Whether two keys are equal; keys up to 16 bytes are compared in at most two overlapping loads.
-bool same_key(std::string_view a, std::string_view b) {
-    const std::size_t length = a.size();
-    if (length != b.size()) {
-        return false;
-    }
-    const auto same = [&]<class Part>(Part, std::size_t at) {
-        Part in_a;
-        Part in_b;
-        std::memcpy(&in_a, a.data() + at, sizeof in_a);
-        std::memcpy(&in_b, b.data() + at, sizeof in_b);
-        return in_a == in_b;
-    };
-    if (length > 16) {
-        return std::memcmp(a.data(), b.data(), length) == 0;
-    }
-    if (length >= 8) {
-        return same(std::uint64_t{}, 0) && same(std::uint64_t{}, length - 8);
-    }
-    if (length >= 4) {
-        return same(std::uint32_t{}, 0) && same(std::uint32_t{}, length - 4);
-    }
-    return length == 0 ||
-           (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
 // Chunks of about an eighth of the document, so that the unused end of the last chunk stays small
@@ -149,7 +112,8 @@ class Reader {
         : begin_(document.data()),
           at_(begin_),
           end_(begin_ + document.size()),
-          document_(std::make_unique<Document>(chunk_size_for(document.size()))) {}
+          document_(std::make_unique<Document>(chunk_size_for(document.size()))),
+          keys_(document_->arena) {}
 
     harness::Expected<Value, ParseError> read_document() {
         if (read_value(0)) {
@@ -333,7 +297,7 @@ class Reader {
                 if (!read_text(text)) {
                     return false;
                 }
-                const char* const key = keep_key(text);
+                const char* const key = keys_.keep(text);
                 skip_white_space();
                 if (at_ == end_) {
                     return fail_at_end(ErrorCode::end_in_object);
@@ -465,16 +429,6 @@ class Reader {
         char* kept = document_->arena.allocate_text(text.size());
         std::memcpy(kept, text.data(), text.size());
         return Tree::text(kept, text.size());
-    }
-
-    // The stored bytes of a key: those of an equal key read before while the table still holds
-    // it, else a fresh copy, which then takes the key's slot.
-    const char* keep_key(std::string_view key) {
-        const char*& slot = kept_keys_[key_slot(key)];
-        if (slot == nullptr || !same_key(Tree::key_at(slot), key)) {
-            slot = Tree::stored_key(document_->arena, key);
-        }
-        return slot;
     }
 
     // A sequence beginning with a byte above 0x7F, which must be well-formed UTF-8. Well-formed
@@ -614,6 +568,32 @@ class Reader {
         return true;
     }
 
+    // The digits after a point, one or more, appended to `digits`, eight at a time while eight
+    // are left; past 19 digits in all `digits` wraps around, and the caller no longer uses it.
+    bool read_fraction_digits(std::uint64_t& digits) {
+        if (at_ == end_) {
+            return fail_at_end(ErrorCode::bad_number);
+        }
+        if (!is_digit(*at_)) {
+            return fail_at(ErrorCode::bad_number, at_);
+        }
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end_ - at_ >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at_, sizeof word);
+                if (!are_eight_digits(word)) {
+                    break;
+                }
+                digits = digits * 100'000'000 + value_of_eight_digits(word);
+                at_ += 8;
+            }
+        }
+        for (; at_ != end_ && is_digit(*at_); ++at_) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*at_ - '0');
+        }
+        return true;
+    }
+
     // An integer literal is held as an unsigned or (when negative) signed 64-bit integer when
     // it fits; everything else, "-0" included, as the correctly rounded double. While checking
     // the literal, the reader gathers its digits for the exact conversion of short literals.
@@ -653,14 +633,11 @@ class Reader {
             integral = false;
             ++at_;
             const char* const fraction = at_;
-            if (!read_digits()) {
+            if (!read_fraction_digits(digits)) {
                 return false;
             }
             short_literal = short_literal && at_ - integer_digits <= max_short_digits + 1;
             if (short_literal) {
-                for (const char* d = fraction; d != at_; ++d) {
-                    digits = digits * 10 + static_cast<std::uint64_t>(*d - '0');
-                }
                 exponent = fraction - at_;
             }
         }
@@ -697,6 +674,9 @@ class Reader {
         std::optional<double> value;
         if (short_literal) {
             value = exact_double(digits, exponent);
+            if (!value) {
+                value = approximated_double(digits, exponent);
+            }
         }
         if (value) {
             *value = negative ? -*value : *value;
@@ -714,14 +694,13 @@ class Reader {
     const char* at_;
     const char* const end_;
     std::unique_ptr<Document> document_;
+    StoredKeys keys_;
     // The values of the open lists, and the members of the open objects, innermost last.
     std::vector<Value> values_;
     std::vector<Member> members_;
     // The decoded bytes of a text with escapes.
     std::string scratch_;
     MemberOrders orders_;
-    // Stored keys by `key_slot`: a table that forgets a key when another takes its slot.
-    std::array<const char*, key_slots> kept_keys_{};
     ErrorCode error_code_ = ErrorCode::end_in_value;
     std::size_t error_offset_ = 0;
 };
