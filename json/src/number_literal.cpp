@@ -10,6 +10,11 @@ namespace json {
 
 namespace {
 
+using detail::max_power;
+using detail::min_power;
+using detail::power_count;
+using detail::PowerOfFive;
+
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -53,17 +58,6 @@ bool magnitude_at_least_one(const char* at, const char* end) {
     }
     return position + exponent > 0;
 }
-
-// floor(5^power × 2^scale), which lies in [2^127, 2^128), as two words, for every power that
-// approximated_double handles.
-struct PowerOfFive {
-    std::uint64_t high;
-    std::uint64_t low;
-    int scale;
-};
-
-constexpr int min_power = -342;
-constexpr int max_power = 308;
 
 // A natural number of up to 36 × 32 bits, for computing the powers of five at compile time.
 class Natural {
@@ -128,8 +122,8 @@ constexpr PowerOfFive top_bits(const Natural& value, int extra_scale) {
             128 - length + extra_scale};
 }
 
-constexpr auto powers_of_five = [] {
-    std::array<PowerOfFive, max_power - min_power + 1> powers{};
+constexpr std::array<PowerOfFive, power_count> all_powers_of_five() {
+    std::array<PowerOfFive, power_count> powers{};
     Natural power(0);
     for (int q = 0; q <= max_power; ++q) {
         powers[static_cast<std::size_t>(q - min_power)] = top_bits(power, 0);
@@ -144,37 +138,6 @@ constexpr auto powers_of_five = [] {
         powers[static_cast<std::size_t>(q - min_power)] = top_bits(reciprocal, numerator_bits);
     }
     return powers;
-}();
-
-// 128-bit products; the extension keeps pedantic builds quiet.
-__extension__ typedef unsigned __int128 Wide;
-
-// The real number lies in [lower, upper) (integers of at most 128 bits, the top bit at 126 or 127):
-// its 53-bit mantissa rounded to nearest, and the power of two that scales it, when every number
-// of the range rounds alike.
-struct Rounded {
-    std::uint64_t mantissa;
-    int shift;
-};
-
-std::optional<Rounded> round_range(Wide lower, Wide upper) {
-    // The round bit lies in the high word, 9 or 10 bits above its bottom.
-    const auto high = static_cast<std::uint64_t>(lower >> 64);
-    const auto upper_high = static_cast<std::uint64_t>((upper - 1) >> 64);
-    const int round_bit = (high >> 63) != 0 ? 10 : 9;
-    if ((high >> round_bit) != (upper_high >> round_bit)) {
-        return std::nullopt;
-    }
-    std::uint64_t mantissa = high >> (round_bit + 1);
-    if (((high >> round_bit) & 1) != 0) {
-        // Above the halfway point unless the lower end is exactly on it.
-        if ((high & ((std::uint64_t{1} << round_bit) - 1)) == 0 &&
-            static_cast<std::uint64_t>(lower) == 0) {
-            return std::nullopt;
-        }
-        ++mantissa;
-    }
-    return Rounded{mantissa, 64 + round_bit + 1};
 }
 
 }  // namespace
@@ -191,37 +154,10 @@ std::optional<double> to_double(std::string_view literal) {
     return value;
 }
 
-std::optional<double> approximated_double(std::uint64_t digits, std::int64_t exponent) {
-    if (digits == 0 || exponent < min_power || exponent > max_power) {
-        return std::nullopt;
-    }
-    const PowerOfFive& power = powers_of_five[static_cast<std::size_t>(exponent - min_power)];
-    const int leading_zeros = std::countl_zero(digits);
-    const std::uint64_t normal = digits << leading_zeros;
-    // normal × 5^exponent × 2^scale / 2^64 lies in [lower, lower + normal) by the high word of
-    // the power alone, and in [lower + high word of normal × low word, that + 2) by both.
-    const Wide by_high = Wide{normal} * power.high;
-    std::optional<Rounded> rounded = round_range(by_high, by_high + normal);
-    if (!rounded) {
-        const Wide lower = by_high + ((Wide{normal} * power.low) >> 64);
-        rounded = round_range(lower, lower + 2);
-        if (!rounded) {
-            return std::nullopt;
-        }
-    }
-    std::uint64_t mantissa = rounded->mantissa;
-    std::int64_t binary_exponent = rounded->shift + 64 + exponent - leading_zeros - power.scale;
-    if (mantissa == std::uint64_t{1} << 53) {
-        mantissa >>= 1;
-        ++binary_exponent;
-    }
-    // mantissa × 2^binary_exponent, with the mantissa's top bit at 52.
-    const std::int64_t biased = binary_exponent + 52 + 1023;
-    if (biased < 1 || biased > 2046) {
-        return std::nullopt;
-    }
-    return std::bit_cast<double>(static_cast<std::uint64_t>(biased) << 52 |
-                                 (mantissa & ((std::uint64_t{1} << 52) - 1)));
-}
+namespace detail {
+
+constinit const std::array<PowerOfFive, power_count> powers_of_five = all_powers_of_five();
+
+}  // namespace detail
 
 }  // namespace json

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,6 +22,49 @@ constexpr std::array<double, 23> exact_powers_of_ten = [] {
     return powers;
 }();
 
+// floor(5^power × 2^scale), which lies in [2^127, 2^128), as two words, for every power that
+// approximated_double handles.
+struct PowerOfFive {
+    std::uint64_t high;
+    std::uint64_t low;
+    int scale;
+};
+
+constexpr int min_power = -342;
+constexpr int max_power = 308;
+constexpr std::size_t power_count = max_power - min_power + 1;
+
+// Computed at compile time.
+extern const std::array<PowerOfFive, power_count> powers_of_five;
+
+// 128-bit products; the extension keeps pedantic builds quiet.
+__extension__ typedef unsigned __int128 Wide;
+
+// Whether every number in [lower, upper) (integers of at most 128 bits, the top bit at 126 or
+// 127) has the same 53-bit mantissa rounded to nearest; if so, sets it and the power of two that
+// scales it.
+[[gnu::always_inline]] inline bool round_range(Wide lower, Wide upper, std::uint64_t& mantissa,
+                                               int& shift) {
+    // The round bit lies in the high word, 9 or 10 bits above its bottom.
+    const auto high = static_cast<std::uint64_t>(lower >> 64);
+    const auto upper_high = static_cast<std::uint64_t>((upper - 1) >> 64);
+    const int round_bit = (high >> 63) != 0 ? 10 : 9;
+    if ((high >> round_bit) != (upper_high >> round_bit)) {
+        return false;
+    }
+    mantissa = high >> (round_bit + 1);
+    if (((high >> round_bit) & 1) != 0) {
+        // Above the halfway point unless the lower end is exactly on it.
+        if ((high & ((std::uint64_t{1} << round_bit) - 1)) == 0 &&
+            static_cast<std::uint64_t>(lower) == 0) {
+            return false;
+        }
+        ++mantissa;
+    }
+    shift = 64 + round_bit + 1;
+    return true;
+}
+
 }  // namespace detail
 
 // digits × 10^exponent when both factors are exact as doubles (digits up to 2^53, exponent within
@@ -37,7 +82,40 @@ inline std::optional<double> exact_double(std::uint64_t digits, std::int64_t exp
 // The correctly rounded double of digits × 10^exponent (digits not 0), from a 128-bit
 // approximation of the power of ten, whenever that approximation is close enough to decide the
 // rounding; empty when it is not, or when the result is not a normal double.
-std::optional<double> approximated_double(std::uint64_t digits, std::int64_t exponent);
+[[gnu::always_inline]] inline std::optional<double> approximated_double(std::uint64_t digits,
+                                                                        std::int64_t exponent) {
+    using detail::Wide;
+    if (digits == 0 || exponent < detail::min_power || exponent > detail::max_power) {
+        return std::nullopt;
+    }
+    const detail::PowerOfFive& power =
+        detail::powers_of_five[static_cast<std::size_t>(exponent - detail::min_power)];
+    const int leading_zeros = std::countl_zero(digits);
+    const std::uint64_t normal = digits << leading_zeros;
+    // normal × 5^exponent × 2^scale / 2^64 lies in [lower, lower + normal) by the high word of
+    // the power alone, and in [lower + high word of normal × low word, that + 2) by both.
+    const Wide by_high = Wide{normal} * power.high;
+    std::uint64_t mantissa;
+    int shift;
+    if (!detail::round_range(by_high, by_high + normal, mantissa, shift)) {
+        const Wide lower = by_high + ((Wide{normal} * power.low) >> 64);
+        if (!detail::round_range(lower, lower + 2, mantissa, shift)) {
+            return std::nullopt;
+        }
+    }
+    std::int64_t binary_exponent = shift + 64 + exponent - leading_zeros - power.scale;
+    if (mantissa == std::uint64_t{1} << 53) {
+        mantissa >>= 1;
+        ++binary_exponent;
+    }
+    // mantissa × 2^binary_exponent, with the mantissa's top bit at 52.
+    const std::int64_t biased = binary_exponent + 52 + 1023;
+    if (biased < 1 || biased > 2046) {
+        return std::nullopt;
+    }
+    return std::bit_cast<double>(static_cast<std::uint64_t>(biased) << 52 |
+                                 (mantissa & ((std::uint64_t{1} << 52) - 1)));
+}
 
 // The correctly rounded double of a well-formed JSON number literal; a magnitude below the
 // smallest subnormal becomes a zero of the literal's sign. Empty when the magnitude lies beyond

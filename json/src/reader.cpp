@@ -76,22 +76,31 @@ std::uint64_t marks_of_special_bytes(std::uint64_t word) {
            highs;
 }
 
-// Whether the eight bytes of `word` are all ASCII digits: each byte is 0x3_ and stays so when
-// 6 is added to it.
-bool are_eight_digits(std::uint64_t word) {
-    constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0F0F0F0;
-    return (word & high_nibbles) == ones * 0x30 &&
-           ((word + ones * 6) & high_nibbles) == ones * 0x30;
+// How many of the bytes of `word`, read from memory on a little-endian machine, are ASCII digits
+// before the first that is not. A digit byte less '0' is 0 to 9 and stays below 0x80 when 0x76 is
+// added to it; carries only come from bytes after the first other byte.
+int leading_digit_count(std::uint64_t word) {
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const std::uint64_t offsets = word ^ (ones * '0');
+    const std::uint64_t marks = ((offsets + ones * 0x76) | offsets) & highs;
+    return marks == 0 ? 8 : std::countr_zero(marks) / 8;
 }
 
-// The number that eight ASCII digits stand for, the first digit in the lowest byte: pairs of
-// digits are joined, then pairs of pairs, then the two halves.
-std::uint64_t value_of_eight_digits(std::uint64_t word) {
+// The number that the first `count` (1 to 8) bytes of `word`, ASCII digits, stand for: the
+// digits move to the top and '0's fill in below them; then pairs of digits are joined, then pairs
+// of pairs, then the two halves.
+[[gnu::always_inline]] inline std::uint64_t value_of_leading_digits(std::uint64_t word, int count) {
+    if (count < 8) {
+        word = word << (64 - 8 * count) | (ones * '0') >> (8 * count);
+    }
     word -= ones * '0';
     word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
     word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
     return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
 }
+
+constexpr std::array<std::uint64_t, 9> powers_of_ten = {
+    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
 // Up to 19 digits always fit in 64 bits.
 constexpr std::ptrdiff_t max_short_digits = 19;
@@ -568,8 +577,24 @@ class Reader {
         return true;
     }
 
-    // The digits after a point, one or more, appended to `digits`, eight at a time while eight
-    // are left; past 19 digits in all `digits` wraps around, and the caller no longer uses it.
+    // An integer part of fewer than eight digits in one step, while eight bytes are left;
+    // longer ones are left to the caller, digit by digit.
+    void read_short_integer(std::uint64_t& magnitude) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (end_ - at_ >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at_, sizeof word);
+                if (const int count = leading_digit_count(word); count < 8) {
+                    magnitude = value_of_leading_digits(word, count);
+                    at_ += count;
+                }
+            }
+        }
+    }
+
+    // The digits after a point, one or more, appended to `digits`, up to eight at a time while
+    // eight bytes are left; past 19 digits in all `digits` wraps around, and the caller no longer
+    // uses it.
     bool read_fraction_digits(std::uint64_t& digits) {
         if (at_ == end_) {
             return fail_at_end(ErrorCode::bad_number);
@@ -581,11 +606,16 @@ class Reader {
             while (end_ - at_ >= 8) {
                 std::uint64_t word;
                 std::memcpy(&word, at_, sizeof word);
-                if (!are_eight_digits(word)) {
-                    break;
+                const int count = leading_digit_count(word);
+                if (count == 0) {
+                    return true;
                 }
-                digits = digits * 100'000'000 + value_of_eight_digits(word);
-                at_ += 8;
+                digits = digits * powers_of_ten[static_cast<std::size_t>(count)] +
+                         value_of_leading_digits(word, count);
+                at_ += count;
+                if (count < 8) {
+                    return true;
+                }
             }
         }
         for (; at_ != end_ && is_digit(*at_); ++at_) {
@@ -616,6 +646,7 @@ class Reader {
             }
         } else if (is_digit(*at_)) {
             constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+            read_short_integer(magnitude);
             for (; at_ != end_ && is_digit(*at_); ++at_) {
                 const auto digit = static_cast<std::uint64_t>(*at_ - '0');
                 fits = fits && magnitude <= (max - digit) / 10;
