@@ -27,6 +27,13 @@ FinishedTest ResultQueue::take_front() {
     return result;
 }
 
+void ResultQueue::throw_if_stopped() {
+    std::lock_guard lock(mutex_);
+    if (stop_signal_) {
+        throw RunStopped{*stop_signal_};
+    }
+}
+
 FinishedTest ResultQueue::pop() {
     std::unique_lock lock(mutex_);
     arrived_.wait(lock, [this] { return stop_signal_ || !results_.empty(); });

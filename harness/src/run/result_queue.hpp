@@ -25,6 +25,8 @@ class ResultQueue {
     FinishedTest pop();
     // Waits for the next result until `deadline`; nothing when the deadline passes first.
     std::optional<FinishedTest> pop_until(std::chrono::steady_clock::time_point deadline);
+    // Throws RunStopped when the run was stopped, else returns at once.
+    void throw_if_stopped();
 
   private:
     // The front result, or RunStopped when the run was stopped.

@@ -23,6 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How soon a stop reaches the main thread of a sequential run while a test runs.
+constexpr std::chrono::milliseconds stop_check_period{50};
+
 struct PendingTest {
     std::size_t id;
     const TestRecord* record;
@@ -105,6 +108,9 @@ class TestRun {
     // Starts a test's thread, or hands an ignored test's result over at once. The thread is
     // absent when the test did not get one.
     std::optional<TestThread> launch(const PendingTest& test);
+    // Waits for the end of the thread of the one test running (sequential mode), looking in on the
+    // queue every `stop_check_period` so that a stop reaches the main thread while the test runs.
+    void wait_for_end(TestThread& thread);
     // Reports one result and counts it; true when the run must stop (fail fast).
     bool report(FinishedTest&& result);
 
@@ -140,24 +146,25 @@ bool TestRun::report(FinishedTest&& result) {
 void TestRun::run_sequential(const std::vector<PendingTest>& tests) {
     for (const PendingTest& test : tests) {
         writer_.test_started(*test.record);
-        std::optional<TestThread> thread = launch(test);
-        // The main thread waits on the queue rather than on the thread, so that a stop reaches it
-        // while the test runs.
-        std::optional<FinishedTest> result;
+        // A test's thread hands its result over before it ends: waiting for the end is the one
+        // wait per test.
+        if (std::optional<TestThread> thread = launch(test)) {
+            wait_for_end(*thread);
+        }
+        if (report(state_->results.pop())) {
+            return;
+        }
+    }
+}
+
+void TestRun::wait_for_end(TestThread& thread) {
+    while (!thread.join_until(std::chrono::system_clock::now() + stop_check_period)) {
         try {
-            result = state_->results.pop();
+            state_->results.throw_if_stopped();
         } catch (const RunStopped&) {
             // A stopped run leaves its running test to itself, as a run ended early does.
-            if (thread) {
-                thread->detach();
-            }
+            thread.detach();
             throw;
-        }
-        if (thread) {
-            thread->join();
-        }
-        if (report(std::move(*result))) {
-            return;
         }
     }
 }
