@@ -16,24 +16,39 @@ struct Roles {
     Mask dropped;
 };
 
-// The lowest and highest second byte allowed after each lead byte C0..FF, at its place.
-inline constexpr auto second_byte_lows = [] {
-    std::array<unsigned char, chunk> lows{};
-    for (std::size_t place = 0; place < lows.size(); ++place) {
-        const std::size_t lead = 0xC0 + place;
-        lows[place] = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    }
-    return lows;
-}();
+// The range a lead byte's second byte must be in: narrower after E0, ED, F0 and F4, which
+// excludes overlong forms, surrogates and values beyond U+10FFFF.
+struct ByteRange {
+    unsigned char lowest;
+    unsigned char highest;
+};
 
-inline constexpr auto second_byte_highs = [] {
-    std::array<unsigned char, chunk> highs{};
-    for (std::size_t place = 0; place < highs.size(); ++place) {
-        const std::size_t lead = 0xC0 + place;
-        highs[place] = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+constexpr ByteRange second_byte_range(std::size_t lead) {
+    switch (lead) {
+        case 0xE0:
+            return {0xA0, 0xBF};
+        case 0xED:
+            return {0x80, 0x9F};
+        case 0xF0:
+            return {0x90, 0xBF};
+        case 0xF4:
+            return {0x80, 0x8F};
+        default:
+            return {0x80, 0xBF};
     }
-    return highs;
-}();
+}
+
+// One end of that range for each lead byte C0..FF, at its place.
+constexpr std::array<unsigned char, chunk> second_byte_ends(unsigned char ByteRange::*end) {
+    std::array<unsigned char, chunk> ends{};
+    for (std::size_t place = 0; place < ends.size(); ++place) {
+        ends[place] = second_byte_range(0xC0 + place).*end;
+    }
+    return ends;
+}
+
+inline constexpr auto second_byte_lows = second_byte_ends(&ByteRange::lowest);
+inline constexpr auto second_byte_highs = second_byte_ends(&ByteRange::highest);
 
 class Classifier {
   public:
@@ -54,9 +69,7 @@ class Classifier {
         const Mask fourth_continues = _mm512_cmplt_epi8_mask(load(at + 3), continuation_end);
 
         // How many continuation bytes a lead byte asks for, as three nested masks, and the range
-        // its second byte must be in, looked up by the lead byte's place among C0..FF (narrower
-        // after E0, ED, F0 and F4, which excludes overlong forms, surrogates and values beyond
-        // U+10FFFF).
+        // its second byte must be in, looked up by the lead byte's place among C0..FF.
         const Mask below_f5 = _mm512_cmple_epu8_mask(first, splat(0xF4));
         const Mask needs_one = _mm512_cmpge_epu8_mask(first, splat(0xC2)) & below_f5;
         const Mask needs_two = _mm512_cmpge_epu8_mask(first, splat(0xE0)) & below_f5;
