@@ -62,15 +62,25 @@ AlternateSignalStack::~AlternateSignalStack() {
     }
 }
 
-void AlternateSignalStack::install() const {
+AlternateSignalStack::Installation AlternateSignalStack::install() const {
     if (!memory_) {
-        return;
+        return {};
     }
     stack_t stack{};
     stack.ss_sp = memory_.get();
     stack.ss_size = stack_size();
     stack.ss_flags = 0;
-    ::sigaltstack(&stack, nullptr);
+    stack_t previous{};
+    if (::sigaltstack(&stack, &previous) != 0) {
+        return {};
+    }
+    return Installation(previous);
+}
+
+AlternateSignalStack::Installation::~Installation() {
+    if (installed_) {
+        ::sigaltstack(&previous_, nullptr);
+    }
 }
 
 }  // namespace harness

@@ -2,6 +2,8 @@
 // thread's own stack is used up (a test that recursed without end).
 #pragma once
 
+#include <signal.h>
+
 #include <memory>
 
 namespace harness {
@@ -16,9 +18,25 @@ class AlternateSignalStack {
     AlternateSignalStack& operator=(const AlternateSignalStack&) = delete;
     ~AlternateSignalStack();
 
-    // Gives the calling thread this stack for the rest of its life, which this object must
-    // outlive: the system forgets the stack when the thread ends, so it is never taken back.
-    void install() const;
+    // The calling thread's use of a stack, from `install` until this ends, on that thread. The
+    // thread's previous stack is then back in place: a runtime that gave the thread a stack of its
+    // own expects to find it again when the thread ends, and frees it itself.
+    class Installation {
+      public:
+        Installation() = default;
+        explicit Installation(const stack_t& previous) : previous_(previous), installed_(true) {}
+        Installation(const Installation&) = delete;
+        Installation& operator=(const Installation&) = delete;
+        ~Installation();
+
+      private:
+        stack_t previous_{};
+        bool installed_ = false;
+    };
+
+    // Gives the calling thread this stack until the installation ends; this object must outlive
+    // it.
+    [[nodiscard]] Installation install() const;
 
   private:
     std::unique_ptr<char[]> memory_;

@@ -18,7 +18,7 @@ void* thread_main(void* argument) {
     TestThread::Start& start = *static_cast<TestThread::Start*>(argument);
     // A test that overflows its stack still gets its captured output shown by the fatal-signal
     // handler, which then runs on this stack.
-    start.signal_stack.install();
+    const AlternateSignalStack::Installation signal_stack = start.signal_stack.install();
     set_current_thread_name(start.name);
     // The system keeps at most 15 bytes of a thread's name; reports use the full name.
     char short_name[16] = {};
