@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "harness/utf8.hpp"
-#include "render/lossy_text.hpp"
 #include "side_by_side.hpp"
+#include "support/lossy_text.hpp"
+#include "support/utf8.hpp"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <variant>
 
-#include "harness/render.hpp"
 #include "json/reader.hpp"
 #include "report/json_escape.hpp"
+#include "support/render.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "harness/utf8.hpp"
 #include "reference_utf8.hpp"
-#include "render/lossy_text.hpp"
+#include "support/lossy_text.hpp"
+#include "support/utf8.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "harness/utf8.hpp"
 #include "options/option_stage.hpp"
-#include "render/lossy_text.hpp"
 #include "report/report_formats.hpp"
+#include "support/lossy_text.hpp"
+#include "support/utf8.hpp"
 
 namespace {
 

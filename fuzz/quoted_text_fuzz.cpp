@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "harness/render.hpp"
 #include "reference_utf8.hpp"
-#include "render/lossy_text.hpp"
+#include "support/lossy_text.hpp"
+#include "support/render.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "json/reader.hpp"
 #include "reference_utf8.hpp"
-#include "render/lossy_text.hpp"
 #include "report/json_escape.hpp"
 #include "report/xml_escape.hpp"
+#include "support/lossy_text.hpp"
 
 namespace {
 

@@ -3,17 +3,22 @@
 # further packages to install the same way (the benchmarks' peers).
 set -euo pipefail
 
+# What configuring the project and building the suite need.
 packages=(
   cmake ninja-build g++ git python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libtomlplusplus-dev libxml2-utils clang-format
-  clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev
 )
-# Benchmark-only packages, installed with --bench.
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(ripgrep)
-  shift
-fi
+# The rest of the tool set the test command uses (the clang builds, fuzzing), unless --suite asks
+# for only what the suite needs; benchmark-only packages with --bench.
+case "${1:-}" in
+  --suite) shift ;;
+  --bench)
+    packages+=(clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev ripgrep)
+    shift
+    ;;
+  *) packages+=(clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev) ;;
+esac
 packages+=("$@")
 
 missing=()

@@ -10,7 +10,7 @@
 # is. Set-up and build output go to standard error: standard output holds only the suite's report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh >&2
+bash scripts/setup.sh --suite >&2
 
 checker=${FERRULE_EXECUTABLE:-}
 if [ -z "$checker" ]; then

@@ -12,7 +12,7 @@ General_Category/Format/ranges.mjs), each exporting that value's code point rang
 form; node loads them, so this script never decodes the encoding itself.
 
 Writes:
-  harness/src/render/unicode_tables.hpp, harness/src/render/unicode_tables.cpp
+  support/src/unicode_tables.hpp, support/src/unicode_tables.cpp
       sorted range tables for the general category, Grapheme_Extend and White_Space, looked up
       by binary search;
   selftest/render/unicode_source_summary.hpp
@@ -213,7 +213,7 @@ def write_source(path, runs, grapheme_extend, white_space):
         f"    0x{first:06X}'{index:02X}u,  // {CATEGORIES[index][0]}" for first, index in runs
     )
     path.write_text(
-        f"""{HEADER_COMMENT}#include "render/unicode_tables.hpp"
+        f"""{HEADER_COMMENT}#include "unicode_tables.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -341,8 +341,8 @@ def main():
             category_of[cp] = short
     summaries["escaped"] = escaped_in_quoted_text(category_of, set(summaries["Grapheme_Extend"]))
 
-    write_header(repository / "harness/src/render/unicode_tables.hpp")
-    write_source(repository / "harness/src/render/unicode_tables.cpp", runs, grapheme_extend, white_space)
+    write_header(repository / "support/src/unicode_tables.hpp")
+    write_source(repository / "support/src/unicode_tables.cpp", runs, grapheme_extend, white_space)
     write_summary(repository / "selftest/render/unicode_source_summary.hpp", summaries)
     print(f"{len(runs)} category runs, {len(grapheme_extend)} Grapheme_Extend ranges, "
           f"{len(white_space)} White_Space ranges")

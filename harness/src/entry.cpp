@@ -9,19 +9,19 @@
 #include "failure/capture.hpp"
 #include "failure/failure.hpp"
 #include "harness/check.hpp"
-#include "harness/utf8.hpp"
 #include "options/help_text.hpp"
 #include "options/option_stage.hpp"
 #include "options/thread_count.hpp"
 #include "platform/end_process.hpp"
 #include "platform/fd_write.hpp"
 #include "platform/process_environment.hpp"
-#include "render/lossy_text.hpp"
 #include "report/listing.hpp"
 #include "report/output.hpp"
 #include "report/report_formats.hpp"
 #include "report/report_writer_factory.hpp"
 #include "run/run_loop.hpp"
+#include "support/lossy_text.hpp"
+#include "support/utf8.hpp"
 
 namespace harness {
 

@@ -1,5 +1,5 @@
-#include "harness/render.hpp"
 #include "json/value.hpp"
+#include "support/render.hpp"
 
 namespace json {
 

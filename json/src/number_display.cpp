@@ -1,7 +1,7 @@
 #include <variant>
 
-#include "harness/render.hpp"
 #include "json/number.hpp"
+#include "support/render.hpp"
 
 namespace json {
 

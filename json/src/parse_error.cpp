@@ -1,6 +1,6 @@
 #include "json/parse_error.hpp"
 
-#include "harness/render.hpp"
+#include "support/render.hpp"
 
 namespace json {
 

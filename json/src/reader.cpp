@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "harness/utf8.hpp"
 #include "member_order.hpp"
 #include "number_literal.hpp"
 #include "stored_keys.hpp"
+#include "support/utf8.hpp"
 #include "tree.hpp"
 
 namespace json {

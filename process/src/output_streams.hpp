@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "harness/expected.hpp"
 #include "process/unique_fd.hpp"
-#include "render/io_error.hpp"
+#include "support/expected.hpp"
+#include "support/io_error.hpp"
 
 namespace process {
 

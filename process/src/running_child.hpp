@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "harness/expected.hpp"
-#include "render/io_error.hpp"
+#include "support/expected.hpp"
+#include "support/io_error.hpp"
 
 namespace process {
 

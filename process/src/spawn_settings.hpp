@@ -4,8 +4,8 @@
 
 #include <spawn.h>
 
-#include "harness/expected.hpp"
-#include "render/io_error.hpp"
+#include "support/expected.hpp"
+#include "support/io_error.hpp"
 
 namespace process {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "harness/check.hpp"
-#include "render/io_error.hpp"
+#include "support/io_error.hpp"
 
 namespace fixture {
 

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "harness/render.hpp"
 #include "json/reader.hpp"
+#include "support/render.hpp"
 
 namespace {
 

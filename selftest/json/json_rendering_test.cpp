@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/render.hpp"
 #include "json/value.hpp"
+#include "support/render.hpp"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "harness/render.hpp"
 #include "json/reader.hpp"
+#include "support/render.hpp"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "harness/render.hpp"
 #include "json/reader.hpp"
 #include "reference_reader.hpp"
+#include "support/render.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "harness/render.hpp"
 #include "json/reader.hpp"
+#include "support/render.hpp"
 
 namespace {
 

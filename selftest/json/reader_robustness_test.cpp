@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "harness/render.hpp"
 #include "json/reader.hpp"
+#include "support/render.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "harness/render.hpp"
 #include "json/reader.hpp"
+#include "support/render.hpp"
 
 namespace {
 

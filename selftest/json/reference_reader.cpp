@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "harness/render.hpp"
-#include "harness/utf8.hpp"
 #include "json/reader.hpp"
+#include "support/render.hpp"
+#include "support/utf8.hpp"
 
 namespace json_reference {
 

@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "harness/expected.hpp"
 #include "json/number.hpp"
 #include "json/parse_error.hpp"
+#include "support/expected.hpp"
 
 namespace json_reference {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "harness/render.hpp"
+#include "support/render.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "harness/render.hpp"
-#include "render/clock_error.hpp"
-#include "render/duration.hpp"
+#include "support/clock_error.hpp"
+#include "support/duration.hpp"
+#include "support/render.hpp"
 
 namespace {
 

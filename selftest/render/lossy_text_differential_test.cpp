@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/utf8.hpp"
-#include "render/lossy_text.hpp"
+#include "support/lossy_text.hpp"
+#include "support/utf8.hpp"
 
 namespace {
 

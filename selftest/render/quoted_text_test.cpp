@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/render.hpp"
+#include "support/render.hpp"
 
 namespace {
 

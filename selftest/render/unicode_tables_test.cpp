@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "harness/render.hpp"
-#include "harness/utf8.hpp"
-#include "render/unicode_tables.hpp"
+#include "support/render.hpp"
+#include "support/utf8.hpp"
 #include "unicode_source_summary.hpp"
+#include "unicode_tables.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "harness/check.hpp"
-#include "harness/render.hpp"
+#include "support/render.hpp"
 
 namespace geometry {
 

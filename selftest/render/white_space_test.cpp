@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <string_view>
 
-#include "render/io_error.hpp"
-#include "render/white_space.hpp"
+#include "support/io_error.hpp"
+#include "white_space.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "harness/render.hpp"
+#include "support/render.hpp"
 
 namespace selftest {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "harness/expected.hpp"
-#include "render/io_error.hpp"
+#include "support/expected.hpp"
+#include "support/io_error.hpp"
 
 namespace scan_enumeration {
 

@@ -12,8 +12,8 @@
 #include "harness/check.hpp"
 #include "json/reader.hpp"
 #include "process/unique_fd.hpp"
-#include "render/clock_error.hpp"
-#include "render/lossy_text.hpp"
+#include "support/clock_error.hpp"
+#include "support/lossy_text.hpp"
 
 namespace scan_enumeration {
 

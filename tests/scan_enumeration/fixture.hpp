@@ -14,7 +14,7 @@
 #include "checker_path.hpp"
 #include "child_process.hpp"
 #include "json/value.hpp"
-#include "render/duration.hpp"
+#include "support/duration.hpp"
 
 namespace scan_enumeration {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "harness/expected.hpp"
-#include "harness/render.hpp"
+#include "support/expected.hpp"
+#include "support/render.hpp"
 
 namespace harness {
 

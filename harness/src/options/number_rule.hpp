@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "harness/expected.hpp"
+#include "support/expected.hpp"
 
 namespace harness {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/expected.hpp"
 #include "options/option_table.hpp"
+#include "support/expected.hpp"
 
 namespace harness {
 

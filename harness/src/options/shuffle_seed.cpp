@@ -1,7 +1,7 @@
 #include "options/shuffle_seed.hpp"
 
 #include "harness/check.hpp"
-#include "render/clock_error.hpp"
+#include "support/clock_error.hpp"
 
 namespace harness {
 

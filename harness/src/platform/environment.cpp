@@ -1,6 +1,6 @@
 #include "platform/environment.hpp"
 
-#include "harness/utf8.hpp"
+#include "support/utf8.hpp"
 
 namespace harness {
 

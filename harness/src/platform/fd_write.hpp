@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "render/io_error.hpp"
+#include "support/io_error.hpp"
 
 namespace harness {
 

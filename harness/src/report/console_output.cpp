@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "render/lossy_text.hpp"
+#include "support/lossy_text.hpp"
 
 namespace harness {
 

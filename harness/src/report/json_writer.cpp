@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "render/lossy_text.hpp"
 #include "report/json_escape.hpp"
 #include "report/seconds_number.hpp"
+#include "support/lossy_text.hpp"
 
 namespace harness {
 

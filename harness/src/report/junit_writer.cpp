@@ -3,10 +3,10 @@
 #include <csignal>
 #include <utility>
 
-#include "render/lossy_text.hpp"
 #include "report/junit_test_name.hpp"
 #include "report/seconds_number.hpp"
 #include "report/xml_escape.hpp"
+#include "support/lossy_text.hpp"
 
 namespace harness {
 

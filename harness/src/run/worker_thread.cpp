@@ -8,7 +8,7 @@
 
 #include "failure/thread_identity.hpp"
 #include "harness/check.hpp"
-#include "render/io_error.hpp"
+#include "support/io_error.hpp"
 
 namespace harness {
 

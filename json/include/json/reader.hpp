@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "harness/expected.hpp"
 #include "json/parse_error.hpp"
 #include "json/value.hpp"
+#include "support/expected.hpp"
 
 namespace json {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/expected.hpp"
-#include "render/io_error.hpp"
+#include "support/expected.hpp"
+#include "support/io_error.hpp"
 
 namespace process {
 

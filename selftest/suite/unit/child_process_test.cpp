@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "child_process.hpp"
-#include "harness/render.hpp"
+#include "support/render.hpp"
 #include "temporary_folder.hpp"
 
 namespace {

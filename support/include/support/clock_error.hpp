@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "harness/expected.hpp"
-#include "render/duration.hpp"
+#include "support/duration.hpp"
+#include "support/expected.hpp"
 
 namespace harness {
 

@@ -1,8 +1,8 @@
-#include "harness/utf8.hpp"
+#include "support/utf8.hpp"
 
-#include "render/utf8_path.hpp"
-#include "render/utf8_wide.hpp"
+#include "support/utf8_path.hpp"
 #include "utf8_blocks.hpp"
+#include "utf8_wide.hpp"
 
 namespace harness {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/utf8_path.hpp"
+#include "support/utf8_path.hpp"
 
 namespace harness {
 

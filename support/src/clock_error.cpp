@@ -1,4 +1,4 @@
-#include "render/clock_error.hpp"
+#include "support/clock_error.hpp"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "render/utf8_wide.hpp"
+#include "utf8_wide.hpp"
 
 #if HARNESS_UTF8_WIDE
 
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <utility>
 
-#include "render/text_out.hpp"
-#include "render/utf8_wide_check.hpp"
-#include "render/utf8_wide_chunks.hpp"
-#include "render/utf8_wide_roles.hpp"
+#include "text_out.hpp"
+#include "utf8_wide_check.hpp"
+#include "utf8_wide_chunks.hpp"
+#include "utf8_wide_roles.hpp"
 
 namespace harness::utf8_wide {
 

@@ -1,6 +1,6 @@
-#include "render/duration.hpp"
+#include "support/duration.hpp"
 
-#include "harness/render.hpp"
+#include "support/render.hpp"
 
 namespace harness {
 

@@ -1,4 +1,4 @@
-#include "render/lossy_text.hpp"
+#include "support/lossy_text.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "render/text_out.hpp"
-#include "render/utf8_path.hpp"
-#include "render/utf8_wide.hpp"
+#include "support/utf8_path.hpp"
+#include "text_out.hpp"
 #include "utf8_blocks.hpp"
+#include "utf8_wide.hpp"
 
 namespace harness {
 

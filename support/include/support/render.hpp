@@ -282,7 +282,7 @@ void append_debug(std::string& out, const T& value) {
     static_assert(DebugRenderable<T>,
                   "no debug rendering for this type: declare "
                   "`void render_debug(std::string& out, const T& value)` in the type's namespace "
-                  "(see harness/render.hpp)");
+                  "(see support/render.hpp)");
     if constexpr (DebugRenderable<T>) {
         render_debug(out, value);
     }
@@ -370,7 +370,7 @@ void render_argument(std::string& out, const T& argument) {
     static_assert(DisplayRenderable<T>,
                   "no display form for this type: pass `harness::debug(value)` for its debug "
                   "rendering, or declare `void render_display(std::string& out, const T& value)` "
-                  "in the type's namespace (see harness/render.hpp)");
+                  "in the type's namespace (see support/render.hpp)");
     if constexpr (DisplayRenderable<T>) {
         render_display(out, argument);
     }

@@ -3,9 +3,9 @@
 // A character renders the same way between single quotes.
 #include <charconv>
 
-#include "harness/render.hpp"
-#include "harness/utf8.hpp"
-#include "render/unicode_tables.hpp"
+#include "support/render.hpp"
+#include "support/utf8.hpp"
+#include "unicode_tables.hpp"
 
 namespace harness {
 

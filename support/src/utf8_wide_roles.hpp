@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "render/utf8_wide_chunks.hpp"
+#include "utf8_wide_chunks.hpp"
 
 namespace harness::utf8_wide {
 

@@ -1,7 +1,7 @@
-#include "render/white_space.hpp"
+#include "white_space.hpp"
 
-#include "harness/utf8.hpp"
-#include "render/unicode_tables.hpp"
+#include "support/utf8.hpp"
+#include "unicode_tables.hpp"
 
 namespace harness {
 

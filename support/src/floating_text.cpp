@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "harness/render.hpp"
+#include "support/render.hpp"
 
 namespace harness::detail {
 
