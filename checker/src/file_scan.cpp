@@ -20,8 +20,8 @@ namespace {
 // Files handed to a thread at a time: neighbours in sorted order share directories.
 constexpr std::size_t kBatchFiles = 64;
 
-// The first read of every file; larger files are measured and read on.
-constexpr std::size_t kFirstReadBytes = std::size_t{64} << 10;
+// The smallest read buffer: kept from file to file, it rarely needs to grow.
+constexpr std::size_t kMinBufferBytes = std::size_t{64} << 10;
 
 // Scanning needs little stack; asked for explicitly, so that a low stack limit does not shrink it.
 constexpr std::size_t kScanStackBytes = std::size_t{1} << 20;
@@ -62,39 +62,38 @@ void scan_range(const std::vector<std::string>& paths, std::size_t begin, std::s
 }  // namespace
 
 FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
-    // Non-blocking, so that a FIFO put in place of a file cannot stall the scan.
+    // The type is looked at before opening: what is not a regular file (a FIFO, a device, a
+    // socket, a link) is never opened, so that nothing can wait on it or be set off by it.
+    struct stat status {};
+    if (::fstatat(dir_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return names_no_file(errno) ? FileScan{} : failed(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FileScan{};
+    }
+    // The name may have been given to something else since: opened without waiting and looked
+    // at again, so that only what is a regular file while open is read.
     const UniqueFd fd(
         ::openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) {
         return names_no_file(errno) ? FileScan{} : failed(errno);
     }
-    // Most files fit the buffer and take one read: a short read of a regular file is its end.
-    // Only a file that fills the buffer or gives nothing is looked at more closely (an empty read
-    // may come from a FIFO put in place of a file), and a file larger than the limit is not read
-    // beyond what the binary check looks at.
-    struct stat status {};
-    const auto measure = [&] { return ::fstat(fd.get(), &status) == 0; };
-    if (buffer.size() < kFirstReadBytes) {
-        buffer.resize(kFirstReadBytes);
+    if (::fstat(fd.get(), &status) != 0) {
+        return failed(errno);
     }
-    std::size_t limit = kMaxTextBytes + 1;
+    if (!S_ISREG(status.st_mode)) {
+        return FileScan{};
+    }
+    // A file larger than the limit is read no further than the binary check looks. Any other
+    // file takes one read into a buffer a byte larger than the file: a short read of a regular
+    // file is its end, and only a file that has grown since it was measured fills the buffer.
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const std::size_t limit = size > kMaxTextBytes ? kBinaryProbeBytes : kMaxTextBytes + 1;
+    buffer.resize(std::max({buffer.size(), kMinBufferBytes, std::min(limit, size + 1)}));
     std::size_t length = 0;
-    for (;;) {
+    while (length < limit) {
         if (length == buffer.size()) {
-            if (!measure()) {
-                return failed(errno);
-            }
-            if (!S_ISREG(status.st_mode)) {
-                return FileScan{};
-            }
-            if (static_cast<std::size_t>(status.st_size) > kMaxTextBytes) {
-                limit = length;
-            }
-            if (length >= limit) {
-                break;
-            }
-            buffer.resize(std::min(
-                limit, std::max(2 * buffer.size(), static_cast<std::size_t>(status.st_size) + 1)));
+            buffer.resize(std::min(limit, 2 * buffer.size()));
         }
         const std::size_t room = std::min(limit, buffer.size()) - length;
         const ssize_t count = ::read(fd.get(), buffer.data() + length, room);
@@ -102,20 +101,11 @@ FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
             if (errno == EINTR) {
                 continue;
             }
-            // Only what is not a regular file refuses reads like these.
-            return errno == EISDIR || errno == EAGAIN ? FileScan{} : failed(errno);
-        }
-        length += static_cast<std::size_t>(count);
-        if (static_cast<std::size_t>(count) < room || length >= limit) {
-            break;
-        }
-    }
-    if (length == 0) {
-        if (!measure()) {
             return failed(errno);
         }
-        if (!S_ISREG(status.st_mode)) {
-            return FileScan{};
+        length += static_cast<std::size_t>(count);
+        if (static_cast<std::size_t>(count) < room) {
+            break;
         }
     }
     FileScan result;

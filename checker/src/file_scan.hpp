@@ -27,8 +27,9 @@ struct FileScan {
     std::error_code error;
 };
 
-// Reads and scans the file `name` in the directory `dir_fd`, without following a link. `buffer`
-// is scratch space kept from one file to the next.
+// Reads and scans the file `name` in the directory `dir_fd`, without following a link. Anything
+// but a regular file is left out without being opened, and never read. `buffer` is scratch space
+// kept from one file to the next.
 FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer);
 
 // Scans the files `paths` (relative to the directory `root_fd`, sorted) on `threads` threads;

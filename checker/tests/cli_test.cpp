@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "scratch_tree.hpp"
 
@@ -147,6 +148,38 @@ TEST(Cli, ReportsUnreadableFilesAsFindings) {
                          "\"message\": \"cannot read file: Permission denied\"}"))
         << result.out;
 }
+
+// A manifest with the root "." under the git strategy `strategy`, requiring the stages `stages`
+// (a TOML array) of the requirement `id`, declared on line 5.
+std::string manifest_requiring(const std::string& strategy, const std::string& id,
+                               const std::string& stages) {
+    return "[scan]\nroots = [\".\"]\ngit = \"" + strategy + "\"\n[[requirements]]\nid = \"" + id +
+           "\"\nrequired_stages = " + stages + "\n";
+}
+
+// Each git strategy, run on one work tree, must report the same.
+class CliEachStrategy : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CliEachStrategy, LeavesOutAFifoInPlaceOfATrackedFileWithoutReadingIt) {
+    const ScratchTree tree;
+    tree.write("ferrule.toml", manifest_requiring(GetParam(), "REQ-FIFO", "[\"impl\"]"));
+    tree.write("fifo.c", "text\n");
+    tree.git({"init", "--quiet"});
+    tree.git({"add", "-A"});
+    std::filesystem::remove(tree.path() / "fifo.c");
+    const testing::FedFifo fifo(tree.path() / "fifo.c", "[impl->REQ-FIFO]\n");
+    const ProcessResult result = run_ferrule(tree.path(), {"check"});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    EXPECT_EQ(result.out,
+              "requirement REQ-FIFO\n"
+              "  impl: no evidence\n"
+              "finding[missing_evidence] ferrule.toml:5: requirement REQ-FIFO has no evidence for "
+              "stage impl\n"
+              "checked 1 file: 1 requirement, 1 finding\n");
+    EXPECT_EQ(fifo.unread(), "[impl->REQ-FIFO]\n") << "the checker read from the FIFO";
+}
+
+INSTANTIATE_TEST_SUITE_P(Strategies, CliEachStrategy, ::testing::Values("auto", "off"));
 
 TEST(Cli, RunsUnderATinyStackLimit) {
     const ScratchTree tree;

@@ -1,8 +1,14 @@
 #include "scratch_tree.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace ferrule::testing {
 
@@ -38,6 +44,25 @@ void ScratchTree::git(const std::vector<std::string>& args, const std::string& s
     if (result.exit_code != 0) {
         throw std::runtime_error("git " + args.front() + " failed: " + result.err);
     }
+}
+
+FedFifo::FedFifo(const fs::path& path, std::string_view text) {
+    if (::mkfifo(path.c_str(), 0600) != 0) {
+        throw std::system_error(errno, std::generic_category(), "mkfifo " + path.string());
+    }
+    // Open for reading and writing, so that the open does not wait for a reader.
+    fd_ = UniqueFd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!fd_.valid() ||
+        ::write(fd_.get(), text.data(), text.size()) != static_cast<::ssize_t>(text.size())) {
+        throw std::system_error(errno, std::generic_category(), "feeding " + path.string());
+    }
+}
+
+std::string FedFifo::unread() const {
+    std::string text(4096, '\0');
+    const ::ssize_t count = ::read(fd_.get(), text.data(), text.size());
+    text.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    return text;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "unique_fd.hpp"
 
 namespace ferrule::testing {
 
@@ -29,6 +30,19 @@ class ScratchTree {
 
   private:
     std::filesystem::path path_;
+};
+
+// A FIFO that this process holds open for writing, with text waiting in it, as a writer that put
+// it in place of a file would leave it.
+class FedFifo {
+  public:
+    FedFifo(const std::filesystem::path& path, std::string_view text);
+
+    // What is still waiting in the FIFO: everything written, unless someone read from it.
+    std::string unread() const;
+
+  private:
+    UniqueFd fd_;
 };
 
 // Sets an environment variable (or unsets it, given no value) until destroyed, then restores it.
