@@ -26,9 +26,9 @@ constexpr std::size_t kMinBufferBytes = std::size_t{64} << 10;
 // Scanning needs little stack; asked for explicitly, so that a low stack limit does not shrink it.
 constexpr std::size_t kScanStackBytes = std::size_t{1} << 20;
 
-FileScan failed(int code) {
+FileScan failed(int code, FileScan::Outcome outcome = FileScan::Outcome::unreadable) {
     FileScan result;
-    result.outcome = FileScan::Outcome::unreadable;
+    result.outcome = outcome;
     result.error = std::error_code(code, std::generic_category());
     return result;
 }
@@ -36,6 +36,16 @@ FileScan failed(int code) {
 // Errors that mean the path no longer names a regular file reachable without links.
 bool names_no_file(int code) {
     return code == ELOOP || code == ENOENT || code == ENOTDIR;
+}
+
+// What became of a file whose directory or name failed with `code`, given the directory
+// `dir_fd` that holds it.
+FileScan failed_in(int dir_fd, int code) {
+    if (names_no_file(code)) {
+        return FileScan{};
+    }
+    return failed(code, directory_at_fault(dir_fd, code) ? FileScan::Outcome::unreachable
+                                                         : FileScan::Outcome::unreadable);
 }
 
 // Scans `paths[begin, end)` into `results`, opening directories through `cursor`.
@@ -49,13 +59,22 @@ void scan_range(const std::vector<std::string>& paths, std::size_t begin, std::s
                                          ? std::string_view()
                                          : std::string_view(path).substr(0, slash);
         std::error_code error;
-        const int dir_fd = cursor.enter(dir, error);
+        std::string_view at_fault;
+        const int dir_fd = cursor.enter(dir, error, at_fault);
         if (error) {
-            // A directory on the way is a link, is gone or cannot be searched: left out.
+            // A directory on the way that is a link or is gone leaves the file out; one that
+            // cannot be opened (descriptors running out, say) or searched is reported.
+            if (!names_no_file(error.value())) {
+                results[i] = failed(error.value(), FileScan::Outcome::unreachable);
+                results[i].directory = at_fault;
+            }
             continue;
         }
         results[i] =
             scan_file(dir_fd, path.c_str() + (slash == std::string::npos ? 0 : slash + 1), buffer);
+        if (results[i].outcome == FileScan::Outcome::unreachable) {
+            results[i].directory = dir;
+        }
     }
 }
 
@@ -66,7 +85,7 @@ FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
     // socket, a link) is never opened, so that nothing can wait on it or be set off by it.
     struct stat status {};
     if (::fstatat(dir_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return names_no_file(errno) ? FileScan{} : failed(errno);
+        return failed_in(dir_fd, errno);
     }
     if (!S_ISREG(status.st_mode)) {
         return FileScan{};
@@ -76,7 +95,7 @@ FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
     const UniqueFd fd(
         ::openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) {
-        return names_no_file(errno) ? FileScan{} : failed(errno);
+        return failed_in(dir_fd, errno);
     }
     if (::fstat(fd.get(), &status) != 0) {
         return failed(errno);

@@ -109,4 +109,38 @@ ProcessResult run_ferrule(const fs::path& dir, const std::vector<std::string>& a
     return run_process(FERRULE_BINARY, args, dir);
 }
 
+std::optional<ProcessResult> run_ferrule_unprivileged(const ScratchTree& tree,
+                                                      const std::vector<std::string>& args) {
+    if (::geteuid() != 0) {
+        return run_ferrule(tree.path(), args);
+    }
+    constexpr ::uid_t kNobody = 65534;
+    const auto hand_over = [&](const fs::path& path) {
+        if (::lchown(path.c_str(), kNobody, kNobody) != 0) {
+            throw std::runtime_error("cannot hand " + path.string() + " to uid 65534");
+        }
+    };
+    hand_over(tree.path());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree.path())) {
+        hand_over(entry.path());
+    }
+    const std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                "--"};
+    const auto run = [&](std::vector<std::string> command) -> std::optional<ProcessResult> {
+        command.insert(command.begin(), as_nobody.begin(), as_nobody.end());
+        try {
+            return run_process("setpriv", command, tree.path());
+        } catch (const std::system_error&) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<ProcessResult> probe = run({"test", "-x", tree.path().string()});
+    if (!probe || probe->exit_code != 0) {
+        return std::nullopt;
+    }
+    std::vector<std::string> command{FERRULE_BINARY};
+    command.insert(command.end(), args.begin(), args.end());
+    return run(command);
+}
+
 }  // namespace ferrule::testing

@@ -70,4 +70,11 @@ void write_standard_tree(const ScratchTree& tree, const std::optional<std::strin
 // Runs the built checker in `dir`.
 ProcessResult run_ferrule(const std::filesystem::path& dir, const std::vector<std::string>& args);
 
+// Runs the built checker in `tree` as a user whom file permissions bind: as this process when it
+// is not root, else through setpriv as user and group 65534 ("nobody"), to whom everything in the
+// tree is handed first. Returns nothing when that user cannot reach the tree (a temporary directory
+// closed to others) or setpriv cannot be run.
+std::optional<ProcessResult> run_ferrule_unprivileged(const ScratchTree& tree,
+                                                      const std::vector<std::string>& args);
+
 }  // namespace ferrule::testing
