@@ -81,21 +81,22 @@ void scan_range(const std::vector<std::string>& paths, std::size_t begin, std::s
 }  // namespace
 
 FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
-    // The type is looked at before opening: what is not a regular file (a FIFO, a device, a
-    // socket, a link) is never opened, so that nothing can wait on it or be set off by it.
-    struct stat status {};
-    if (::fstatat(dir_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        return failed_in(dir_fd, errno);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return FileScan{};
-    }
-    // The name may have been given to something else since: opened without waiting and looked
-    // at again, so that only what is a regular file while open is read.
+    // Opened without waiting, so that a FIFO put in place of a file cannot stall the scan, and
+    // its type taken from what is open, before anything is read: anything but a regular file is
+    // closed unread. (Asking for the type by name first would cost a lookup per file and could
+    // still be outrun by a name that changes hands before the open.)
     const UniqueFd fd(
         ::openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
     if (!fd.valid()) {
-        return failed_in(dir_fd, errno);
+        const int code = errno;
+        // What cannot be opened is reported only when it is a regular file: a socket, or a FIFO
+        // without read permission, is no file to report.
+        if (::fstatat(dir_fd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(status.st_mode)) {
+            return FileScan{};
+        }
+        return failed_in(dir_fd, code);
     }
     if (::fstat(fd.get(), &status) != 0) {
         return failed(errno);

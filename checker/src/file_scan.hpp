@@ -31,7 +31,7 @@ struct FileScan {
 };
 
 // Reads and scans the file `name` in the directory `dir_fd`, without following a link. Anything
-// but a regular file is left out without being opened, and never read. When `dir_fd` cannot be
+// but a regular file is left out and never read; nothing blocks on a FIFO. When `dir_fd` cannot be
 // searched the outcome is `unreachable`, with `directory` left empty: only the caller knows the
 // directory's path. `buffer` is scratch space kept from one file to the next.
 FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer);
