@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing. Arguments name
-# further packages to install the same way (the benchmarks' peers).
+# further packages to install the same way (the benchmarks' peers). `--windows` adds the
+# cross-compilers for Windows (mingw-w64 with POSIX threads), the GoogleTest sources they build
+# and wine to run the result, in place of the clang tool set.
 set -euo pipefail
 
 # What configuring the project and building the suite need.
@@ -10,9 +12,14 @@ packages=(
   libncurses-dev libtomlplusplus-dev libxml2-utils clang-format
 )
 # The rest of the tool set the test command uses (the clang builds, fuzzing), unless --suite asks
-# for only what the suite needs; benchmark-only packages with --bench.
+# for only what the suite needs; benchmark-only packages with --bench; the Windows build's tools
+# with --windows.
 case "${1:-}" in
   --suite) shift ;;
+  --windows)
+    packages+=(googletest g++-mingw-w64-x86-64-posix wine wine64)
+    shift
+    ;;
   --bench)
     packages+=(clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev ripgrep)
     shift

@@ -26,6 +26,22 @@ else
   echo "test: JSON conformance cases not available; that test is skipped" >&2
 fi
 
+# The Windows build: its tools are installed for this step only, GoogleTest is cross-built from
+# Debian's sources once, and the tests run under wine in a prefix of the build tree (made once),
+# with one wine server kept up for the whole step.
+windows_build_and_test() {
+  bash scripts/setup.sh --windows &&
+    bash scripts/windows_googletest.sh &&
+    bash scripts/wine_prefix.sh || return
+  export WINEPREFIX=$PWD/build/windows-wine WINEDEBUG=-all
+  wineserver -p
+  local status=0
+  build_and_test windows -DSUITE_WARNINGS_AS_ERRORS=ON &&
+    bash scripts/example.sh --windows || status=$?
+  wineserver -k || true
+  return "$status"
+}
+
 selected=("$@")
 summary=()
 failed=0
@@ -55,6 +71,8 @@ step fuzz bash scripts/fuzz.sh --seconds 10
 step asan build_and_test asan -DSUITE_BUILD_BENCHMARKS=OFF
 # Compiled by clang 16: the project's clang build, with warnings as errors.
 step tsan build_and_test tsan -DSUITE_WARNINGS_AS_ERRORS=ON -DSUITE_BUILD_BENCHMARKS=OFF
+# Cross-built for Windows with mingw-w64; every test that can run under wine runs there.
+step windows windows_build_and_test
 
 printf 'test: %s\n' "${summary[@]}" >&2
 exit "$failed"

@@ -1,5 +1,6 @@
 # Stack traces in failure reports. With the compiler's own backtrace library, frames carry their
-# source file and line; without it, they are named from the symbol tables of the loaded objects.
+# source file and line; without it, they are named from the symbol tables of the loaded objects
+# (of the executable on Windows, whose mingw-w64 compilers bring no backtrace library).
 option(HARNESS_BACKTRACE_LIBRARY
        "Read stack traces with the compiler's backtrace library when the compiler has one" ON)
 
@@ -27,6 +28,10 @@ if(backtrace_include_dir)
   configure_file(${backtrace_include_dir}/backtrace.h ${backtrace_header_dir}/backtrace.h COPYONLY)
   target_include_directories(harness SYSTEM PRIVATE ${backtrace_header_dir})
   target_link_libraries(harness PRIVATE ${backtrace_archive})
+elseif(WIN32)
+  message(STATUS "Stack traces: no backtrace library; frames are named from the executable's "
+                 "symbol table")
+  target_sources(harness PRIVATE ${frames_from_pe_symbols})
 else()
   message(STATUS "Stack traces: no backtrace library; frames are named from symbol tables")
   target_sources(harness PRIVATE ${frames_from_symbols})

@@ -1,8 +1,5 @@
 #include "harness/entry.hpp"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "options/help_text.hpp"
 #include "options/option_stage.hpp"
 #include "options/thread_count.hpp"
+#include "platform/command_line.hpp"
 #include "platform/end_process.hpp"
 #include "platform/fd_write.hpp"
 #include "platform/process_environment.hpp"
@@ -31,10 +29,10 @@ constexpr int failure_status = 101;
 
 // The arguments after the program name; every argument, the program name included, must be
 // valid text.
-std::vector<std::string> arguments_after_program_name(int argc, char** argv) {
+std::vector<std::string> arguments_after_program_name(std::vector<std::string> command_line) {
     std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) {
-        std::string argument = argv[i];
+    for (std::size_t i = 0; i < command_line.size(); ++i) {
+        std::string& argument = command_line[i];
         if (!is_valid_utf8(argument)) {
             fail_test("command-line argument {} is not valid UTF-8 text: {}", i,
                       debug(lossy_text(argument)));
@@ -47,7 +45,7 @@ std::vector<std::string> arguments_after_program_name(int argc, char** argv) {
 }
 
 void print_help(std::string_view program_name) {
-    if (auto error = write_all(STDOUT_FILENO, help_text(program_name, output_formats()))) {
+    if (auto error = write_all(standard_output, help_text(program_name, output_formats()))) {
         fail_test("failed printing to {}: {}", "stdout", debug(*error));
     }
 }
@@ -55,7 +53,7 @@ void print_help(std::string_view program_name) {
 // Lists or runs; true when nothing failed.
 bool list_or_run(const RunConfig& config, std::span<const TestRecord> registry,
                  const Environment& environment) {
-    Output out(STDOUT_FILENO);
+    Output out(standard_output);
     if (config.logfile) {
         out.write("warning: `--logfile` is deprecated");
     }
@@ -74,15 +72,17 @@ bool list_or_run(const RunConfig& config, std::span<const TestRecord> registry,
 }
 
 int run_entry(int argc, char** argv, std::span<const TestRecord> registry) {
-    std::vector<std::string> arguments = arguments_after_program_name(argc, argv);
+    std::vector<std::string> command_line = command_line_arguments(argc, argv);
+    const std::string program_name = command_line.empty() ? "" : command_line.front();
+    std::vector<std::string> arguments = arguments_after_program_name(std::move(command_line));
     ProcessEnvironment environment;
     OptionStageResult options = parse_options(arguments, environment, output_formats());
     if (std::holds_alternative<HelpRequested>(options)) {
-        print_help(argc > 0 ? argv[0] : "");
+        print_help(program_name);
         return 0;
     }
     if (const auto* error = std::get_if<OptionError>(&options)) {
-        write_best_effort(STDERR_FILENO, "error: " + error->message + "\n");
+        write_best_effort(standard_error, "error: " + error->message + "\n");
         return failure_status;
     }
     if (const auto* failure = std::get_if<MainThreadFailure>(&options)) {
@@ -95,7 +95,7 @@ int run_entry(int argc, char** argv, std::span<const TestRecord> registry) {
 
 int run_main(int argc, char** argv, std::span<const TestRecord> registry) {
     // A closed standard output is then an I/O error of the report, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    keep_running_on_broken_pipes();
     int status = failure_status;
     try {
         status = run_entry(argc, argv, registry);
@@ -103,8 +103,8 @@ int run_main(int argc, char** argv, std::span<const TestRecord> registry) {
         // The failure report of the main thread is already on standard error.
         status = failure_status;
     } catch (const ReportIoFailure& failure) {
-        write_best_effort(STDERR_FILENO, "error: io error when listing tests: " +
-                                             debug_text(failure.error) + "\n");
+        write_best_effort(standard_error, "error: io error when listing tests: " +
+                                              debug_text(failure.error) + "\n");
         status = failure_status;
     }
     if (status != 0) {

@@ -1,15 +1,12 @@
 #include "failure/capture.hpp"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <csignal>
 #include <exception>
 #include <iostream>
-#include <iterator>
 #include <streambuf>
 
 #include "platform/console_lock.hpp"
+#include "platform/fatal_handlers.hpp"
 #include "platform/fd_write.hpp"
 
 namespace harness {
@@ -76,7 +73,7 @@ std::atomic<bool> capture_shown{false};
             bytes = capture->bytes;
         }
         std::lock_guard console(console_lock());
-        write_best_effort(STDOUT_FILENO, bytes);
+        write_best_effort(standard_output, bytes);
     }
     if (previous_terminate) {
         previous_terminate();
@@ -84,44 +81,13 @@ std::atomic<bool> capture_shown{false};
     std::abort();
 }
 
-constexpr int fatal_signals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction previous_actions[std::size(fatal_signals)];
-
-// A signal that ends the process (an abort, a bad memory access): show the dying thread's
-// captured output, then let the signal take its usual course. Only write(2) is used here; the
-// buffer is read without its lock, since the thread that owns it is the one stopped here.
-void show_capture_on_fatal_signal(int signal_number) {
+// A fault that ends the process (an abort, a bad memory access): show the dying thread's
+// captured output before the fault takes its usual course. Only writes are made here; the buffer
+// is read without its lock, since the thread that owns it is the one stopped here.
+void show_capture_on_fatal_fault() {
     CaptureBuffer* capture = installed_capture;
     if (capture && !capture_shown.exchange(true)) {
-        const std::string& bytes = capture->bytes;
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-            if (written <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(written);
-        }
-    }
-    // The handler was installed to run once; the signal now ends the process as it would have.
-    ::raise(signal_number);
-}
-
-void install_fatal_signal_handlers() {
-    struct sigaction action {};
-    action.sa_handler = show_capture_on_fatal_signal;
-    // On the thread's alternate stack where it has one: a thread whose own stack is used up
-    // could not run the handler there.
-    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
-        ::sigaction(fatal_signals[i], &action, &previous_actions[i]);
-    }
-}
-
-void restore_fatal_signal_handlers() {
-    for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
-        ::sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+        write_best_effort(standard_output, capture->bytes);
     }
 }
 
@@ -159,11 +125,11 @@ CaptureRouting::CaptureRouting() {
         routing.stream->rdbuf(&routing.dispatch);
     }
     previous_terminate = std::set_terminate(show_capture_and_terminate);
-    install_fatal_signal_handlers();
+    install_fatal_handlers(show_capture_on_fatal_fault);
 }
 
 CaptureRouting::~CaptureRouting() {
-    restore_fatal_signal_handlers();
+    restore_fatal_handlers();
     std::set_terminate(previous_terminate);
     for (int i = 0; i < 3; ++i) {
         Routing& routing = routings()[i];

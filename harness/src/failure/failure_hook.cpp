@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -31,7 +29,7 @@ class ReportSink {
         if (capture_) {
             capture_->bytes.append(text);
         } else {
-            write_best_effort(STDERR_FILENO, text);
+            write_best_effort(standard_error, text);
         }
     }
 

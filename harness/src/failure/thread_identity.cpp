@@ -1,20 +1,15 @@
 #include "failure/thread_identity.hpp"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <optional>
+
+#include "platform/thread_number.hpp"
 
 namespace harness {
 
 namespace {
 
 thread_local std::optional<std::string_view> thread_name;
-
-bool on_main_thread() {
-    return ::gettid() == ::getpid();
-}
 
 }  // namespace
 
@@ -30,7 +25,7 @@ void set_current_thread_name(std::string_view name) {
 }
 
 unsigned long current_thread_number() {
-    auto os_number = static_cast<unsigned long>(::gettid());
+    const unsigned long os_number = os_thread_number();
     if (os_number != 0) {
         return os_number;
     }

@@ -1,10 +1,21 @@
 // A stack of its own for the signal handlers of a thread, so that a handler still runs when the
-// thread's own stack is used up (a test that recursed without end).
+// thread's own stack is used up (a test that recursed without end). Windows has no such stacks:
+// there a thread keeps room at the end of its own stack for the handler of its stack overflow.
 #pragma once
 
-#include <signal.h>
-
 #include <memory>
+
+#if defined(_WIN32)
+namespace harness {
+// What a thread had before: nothing to keep on Windows.
+struct SavedSignalStack {};
+}  // namespace harness
+#else
+#include <signal.h>
+namespace harness {
+using SavedSignalStack = stack_t;
+}  // namespace harness
+#endif
 
 namespace harness {
 
@@ -24,13 +35,14 @@ class AlternateSignalStack {
     class Installation {
       public:
         Installation() = default;
-        explicit Installation(const stack_t& previous) : previous_(previous), installed_(true) {}
+        explicit Installation(const SavedSignalStack& previous)
+            : previous_(previous), installed_(true) {}
         Installation(const Installation&) = delete;
         Installation& operator=(const Installation&) = delete;
         ~Installation();
 
       private:
-        stack_t previous_{};
+        SavedSignalStack previous_{};
         bool installed_ = false;
     };
 

@@ -8,6 +8,10 @@
 
 namespace harness {
 
+// The descriptors of the process's standard output and standard error.
+inline constexpr int standard_output = 1;
+inline constexpr int standard_error = 2;
+
 // Writes all of `bytes`, retrying after interruptions and partial writes; the error of the write
 // that failed, if any.
 [[nodiscard]] std::optional<IoError> write_all(int fd, std::string_view bytes);

@@ -7,16 +7,54 @@
 
 namespace harness {
 
-std::string ConsoleOutput::coloured(std::string_view text, Colour colour) const {
+PaintedText& PaintedText::plain(std::string_view text) {
+    parts_.push_back({std::string(text), std::nullopt});
+    return *this;
+}
+
+PaintedText& PaintedText::coloured(std::string_view text, Colour colour) {
+    parts_.push_back({std::string(text), colour});
+    return *this;
+}
+
+std::string ConsoleOutput::escaped(std::string_view text, Colour colour) const {
     const std::string* start =
-        terminal_ ? &terminal_->foreground[static_cast<int>(colour)] : nullptr;
+        colour_.terminal ? &colour_.terminal->foreground[static_cast<int>(colour)] : nullptr;
     if (start == nullptr || start->empty()) {
         return std::string(text);
     }
     std::string piece = *start;
     piece += text;
-    piece += terminal_->reset;
+    piece += colour_.terminal->reset;
     return piece;
+}
+
+void ConsoleOutput::write(const PaintedText& text) {
+    if (colour_.console && !colour_.terminal) {
+        std::string pending;
+        for (const PaintedText::Part& part : text.parts_) {
+            if (!part.colour) {
+                pending += part.text;
+                continue;
+            }
+            if (!pending.empty()) {
+                out_.write(pending);
+                pending.clear();
+            }
+            colour_.console->set_foreground(static_cast<int>(*part.colour));
+            out_.write(part.text);
+            colour_.console->reset();
+        }
+        if (!pending.empty()) {
+            out_.write(pending);
+        }
+        return;
+    }
+    std::string whole;
+    for (const PaintedText::Part& part : text.parts_) {
+        whole += part.colour ? escaped(part.text, *part.colour) : part.text;
+    }
+    out_.write(whole);
 }
 
 std::string ConsoleOutput::test_name_text(const TestRecord& record) {
@@ -80,13 +118,18 @@ void ConsoleOutput::write_results_block(const std::vector<TalliedTest>& tests,
 }
 
 void ConsoleOutput::write_summary(const RunTally& tally) {
-    std::string line = "\ntest result: ";
-    line += tally.failed == 0 ? coloured("ok", Colour::green) : coloured("FAILED", Colour::red);
-    line += ". " + std::to_string(tally.passed) + " passed; " + std::to_string(tally.failed) +
-            " failed; " + std::to_string(tally.ignored) + " ignored; " +
-            std::to_string(tally.measured) + " measured; " + std::to_string(tally.filtered_out) +
-            " filtered out; finished in " + seconds_text(tally.exec_time, 2) + "s\n\n";
-    out_.write(line);
+    PaintedText line;
+    line.plain("\ntest result: ");
+    if (tally.failed == 0) {
+        line.coloured("ok", Colour::green);
+    } else {
+        line.coloured("FAILED", Colour::red);
+    }
+    line.plain(". " + std::to_string(tally.passed) + " passed; " + std::to_string(tally.failed) +
+               " failed; " + std::to_string(tally.ignored) + " ignored; " +
+               std::to_string(tally.measured) + " measured; " + std::to_string(tally.filtered_out) +
+               " filtered out; finished in " + seconds_text(tally.exec_time, 2) + "s\n\n");
+    write(line);
 }
 
 void ConsoleOutput::write_running_long(const TestRecord& record) {

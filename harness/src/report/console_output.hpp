@@ -13,19 +13,34 @@
 
 namespace harness {
 
+// A piece of the report made of plain and coloured parts.
+class PaintedText {
+  public:
+    PaintedText& plain(std::string_view text);
+    PaintedText& coloured(std::string_view text, Colour colour);
+
+  private:
+    friend class ConsoleOutput;
+    struct Part {
+        std::string text;
+        std::optional<Colour> colour;
+    };
+    std::vector<Part> parts_;
+};
+
 class ConsoleOutput {
   public:
-    // `colour`: the terminal's colours when the report is coloured, else none.
-    ConsoleOutput(Output& out, std::optional<TerminalColour> colour)
-        : out_(out), terminal_(std::move(colour)) {}
+    // `colour`: how the report is coloured, if it is.
+    ConsoleOutput(Output& out, ReportColour colour) : out_(out), colour_(std::move(colour)) {}
 
     void write(std::string_view text) { out_.write(text); }
+    // Coloured by escape sequences (or not at all), the piece goes out in one write; coloured
+    // through console attributes, each coloured part is written between two attribute changes.
+    void write(const PaintedText& text);
     void write_coloured(std::string_view text, Colour colour) {
-        out_.write(coloured(text, colour));
+        write(PaintedText().coloured(text, colour));
     }
-    bool colour_on() const { return terminal_.has_value(); }
-    // The text in the colour, when the report is coloured.
-    std::string coloured(std::string_view text, Colour colour) const;
+    bool colour_on() const { return colour_.on(); }
 
     // "test NAME ... " or "test NAME - LABEL ... ".
     void write_test_name(const TestRecord& record) { out_.write(test_name_text(record)); }
@@ -40,8 +55,11 @@ class ConsoleOutput {
     void write_run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed);
 
   private:
+    // The text between the terminal's escape sequences for the colour, when it has them.
+    std::string escaped(std::string_view text, Colour colour) const;
+
     Output& out_;
-    std::optional<TerminalColour> terminal_;
+    ReportColour colour_;
 };
 
 // Seconds with `decimals` digits after the point.

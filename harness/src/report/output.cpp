@@ -1,19 +1,17 @@
 #include "report/output.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <mutex>
 
 #include "platform/console_lock.hpp"
 #include "platform/fd_write.hpp"
+#include "platform/output_file.hpp"
 
 namespace harness {
 
 void Output::write(std::string_view bytes) {
     std::lock_guard console(console_lock());
-    if (fd_ == STDOUT_FILENO) {
+    if (fd_ == standard_output) {
         // Uncaptured test output waiting in the standard library's buffer goes out first.
         std::fflush(stdout);
     }
@@ -25,11 +23,11 @@ void Output::write(std::string_view bytes) {
 namespace {
 
 int create_file(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        throw ReportIoFailure{IoError::last_os_error()};
+    Expected<int, IoError> fd = create_output_file(path);
+    if (!fd) {
+        throw ReportIoFailure{fd.error()};
     }
-    return fd;
+    return fd.value();
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ int create_file(const std::string& path) {
 OwnedFile::OwnedFile(const std::string& path) : output_(create_file(path)) {}
 
 OwnedFile::~OwnedFile() {
-    ::close(output_.fd());
+    close_output_file(output_.fd());
 }
 
 }  // namespace harness

@@ -4,9 +4,8 @@
 
 namespace harness {
 
-PrettyWriter::PrettyWriter(Output& out, std::optional<TerminalColour> colour,
-                           std::size_t thread_count, bool show_output,
-                           std::optional<TimeOptions> time_options)
+PrettyWriter::PrettyWriter(Output& out, ReportColour colour, std::size_t thread_count,
+                           bool show_output, std::optional<TimeOptions> time_options)
     : console_(out, std::move(colour)),
       concurrent_(thread_count > 1),
       show_output_(show_output),
@@ -26,56 +25,57 @@ void PrettyWriter::test_running_long(const TestRecord& record) {
     console_.write_running_long(record);
 }
 
-// The line is written at once, so that it reaches the console whole and with one write.
+// The line is written at once, so that it reaches the console whole and with one write (with
+// console attributes, one write per part between the attribute changes).
 void PrettyWriter::test_finished(const FinishedTest& result, const RunTally&) {
-    std::string line;
+    PaintedText line;
     if (concurrent_) {
-        line = ConsoleOutput::test_name_text(*result.record);
+        line.plain(ConsoleOutput::test_name_text(*result.record));
     }
     switch (result.outcome.kind) {
         case TestOutcome::Kind::passed:
-            line += console_.coloured("ok", Colour::green);
+            line.coloured("ok", Colour::green);
             break;
         case TestOutcome::Kind::failed:
         case TestOutcome::Kind::failed_with_message:
-            line += console_.coloured("FAILED", Colour::red);
+            line.coloured("FAILED", Colour::red);
             break;
         case TestOutcome::Kind::ignored:
             if (result.record->ignore_message) {
                 std::string word = "ignored, ";
                 word += *result.record->ignore_message;
-                line += console_.coloured(word, Colour::yellow);
+                line.coloured(word, Colour::yellow);
             } else {
-                line += console_.coloured("ignored", Colour::yellow);
+                line.coloured("ignored", Colour::yellow);
             }
             break;
         case TestOutcome::Kind::measured:
-            line += console_.coloured("bench", Colour::cyan);
-            line += ": " + bench_summary_text(result.outcome.bench);
+            line.coloured("bench", Colour::cyan);
+            line.plain(": " + bench_summary_text(result.outcome.bench));
             break;
         case TestOutcome::Kind::time_limit_exceeded:
-            line += console_.coloured("FAILED (time limit exceeded)", Colour::red);
+            line.coloured("FAILED (time limit exceeded)", Colour::red);
             break;
     }
-    line += exec_time_text(result);
-    line += '\n';
+    add_exec_time(line, result);
+    line.plain("\n");
     console_.write(line);
 }
 
-std::string PrettyWriter::exec_time_text(const FinishedTest& result) const {
+void PrettyWriter::add_exec_time(PaintedText& line, const FinishedTest& result) const {
     if (!time_options_ || !result.exec_time) {
-        return {};
+        return;
     }
     std::string text = " <" + seconds_text(*result.exec_time, 3) + "s>";
     TimeLevel level =
         time_level(*result.exec_time, threshold_for(result.record->kind, *time_options_));
     if (console_.colour_on() && level == TimeLevel::critical) {
-        return console_.coloured(text, Colour::red);
+        line.coloured(text, Colour::red);
+    } else if (level == TimeLevel::warn || level == TimeLevel::critical) {
+        line.coloured(text, Colour::yellow);
+    } else {
+        line.plain(text);
     }
-    if (level == TimeLevel::warn || level == TimeLevel::critical) {
-        return console_.coloured(text, Colour::yellow);
-    }
-    return text;
 }
 
 bool PrettyWriter::run_finished(const RunTally& tally) {

@@ -9,8 +9,8 @@ namespace harness {
 
 class PrettyWriter final : public ReportWriter {
   public:
-    PrettyWriter(Output& out, std::optional<TerminalColour> colour, std::size_t thread_count,
-                 bool show_output, std::optional<TimeOptions> time_options);
+    PrettyWriter(Output& out, ReportColour colour, std::size_t thread_count, bool show_output,
+                 std::optional<TimeOptions> time_options);
 
     void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
     void test_started(const TestRecord& record) override;
@@ -19,8 +19,8 @@ class PrettyWriter final : public ReportWriter {
     bool run_finished(const RunTally& tally) override;
 
   private:
-    // " <1.234s>", coloured by its level, when times are reported.
-    std::string exec_time_text(const FinishedTest& result) const;
+    // Adds " <1.234s>", coloured by its level, when times are reported.
+    void add_exec_time(PaintedText& line, const FinishedTest& result) const;
 
     ConsoleOutput console_;
     bool concurrent_;

@@ -2,9 +2,11 @@
 // says to write them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/console.hpp"
 #include "platform/environment.hpp"
 
 namespace harness {
@@ -22,5 +24,19 @@ struct TerminalColour {
 // "mintty.exe". Absent without TERM or a usable description: then colour adds nothing to the
 // output.
 std::optional<TerminalColour> describe_terminal(const Environment& environment);
+
+// How a coloured console report is coloured: by the terminal's escape sequences when its
+// description is known, else through the text attributes of standard output's console (where
+// the system has them); with neither, colour adds nothing.
+struct ReportColour {
+    std::optional<TerminalColour> terminal;
+    std::unique_ptr<ConsoleAttributes> console;
+
+    bool on() const { return terminal || console; }
+};
+
+// The colouring for the environment's terminal, as describe_terminal finds it; when TERM is not
+// set or names a terminal that has no description, the console's text attributes (read now).
+ReportColour report_colour(const Environment& environment);
 
 }  // namespace harness

@@ -9,8 +9,8 @@ constexpr std::size_t marks_per_line = 87;
 
 }  // namespace
 
-TerseWriter::TerseWriter(Output& out, std::optional<TerminalColour> colour,
-                         std::size_t thread_count, bool show_output)
+TerseWriter::TerseWriter(Output& out, ReportColour colour, std::size_t thread_count,
+                         bool show_output)
     : console_(out, std::move(colour)), concurrent_(thread_count > 1), show_output_(show_output) {}
 
 void TerseWriter::run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) {

@@ -8,8 +8,7 @@ namespace harness {
 
 class TerseWriter final : public ReportWriter {
   public:
-    TerseWriter(Output& out, std::optional<TerminalColour> colour, std::size_t thread_count,
-                bool show_output);
+    TerseWriter(Output& out, ReportColour colour, std::size_t thread_count, bool show_output);
 
     void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
     void test_running_long(const TestRecord& record) override;

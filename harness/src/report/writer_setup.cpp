@@ -1,6 +1,6 @@
 #include "report/writer_setup.hpp"
 
-#include <unistd.h>
+#include "platform/console.hpp"
 
 namespace harness {
 
@@ -13,14 +13,14 @@ bool colour_decision(const RunConfig& config) {
         case ColourMode::auto_:
             break;
     }
-    return !config.nocapture && ::isatty(STDOUT_FILENO) == 1;
+    return !config.nocapture && standard_output_is_terminal();
 }
 
-std::optional<TerminalColour> console_colour(const WriterSetup& setup) {
+ReportColour console_colour(const WriterSetup& setup) {
     if (!colour_decision(setup.config)) {
-        return std::nullopt;
+        return {};
     }
-    return describe_terminal(setup.environment);
+    return report_colour(setup.environment);
 }
 
 }  // namespace harness

@@ -23,8 +23,8 @@ struct WriterSetup {
 // standard output is a terminal.
 bool colour_decision(const RunConfig& config);
 
-// The terminal's colours when the console report is coloured, else none; the terminal
-// description is looked up only when colour is on.
-std::optional<TerminalColour> console_colour(const WriterSetup& setup);
+// How the console report is coloured, when it is; the terminal description is looked up only
+// when colour is on.
+ReportColour console_colour(const WriterSetup& setup);
 
 }  // namespace harness

@@ -10,11 +10,11 @@
 #include "options/shuffle_seed.hpp"
 #include "options/time_thresholds.hpp"
 #include "platform/own_children.hpp"
+#include "platform/stop_signals.hpp"
 #include "run/body_runner.hpp"
 #include "run/result_queue.hpp"
 #include "run/selection.hpp"
 #include "run/shuffle.hpp"
-#include "run/stop_signals.hpp"
 #include "run/worker_thread.hpp"
 
 namespace harness {
@@ -234,7 +234,8 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, Re
         shuffle_by_seed(tests, *seed, [](const PendingTest& test) { return test.record; });
     }
 
-    const StopSignals stop_signals(state->results);
+    const StopSignals stop_signals(
+        [&results = state->results](int signal_number) { results.stop(signal_number); });
     try {
         if (settings.thread_count == 1) {
             run.run_sequential(tests);

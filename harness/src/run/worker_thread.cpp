@@ -1,7 +1,5 @@
 #include "run/worker_thread.hpp"
 
-#include <algorithm>
-#include <cerrno>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -14,18 +12,14 @@ namespace harness {
 
 namespace {
 
-void* thread_main(void* argument) {
+void thread_main(void* argument) {
     TestThread::Start& start = *static_cast<TestThread::Start*>(argument);
     // A test that overflows its stack still gets its captured output shown by the fatal-signal
     // handler, which then runs on this stack.
     const AlternateSignalStack::Installation signal_stack = start.signal_stack.install();
     set_current_thread_name(start.name);
-    // The system keeps at most 15 bytes of a thread's name; reports use the full name.
-    char short_name[16] = {};
-    std::copy_n(start.name.data(), std::min<std::size_t>(start.name.size(), 15), short_name);
-    pthread_setname_np(pthread_self(), short_name);
+    set_os_thread_name(start.name);
     start.run();
-    return nullptr;
 }
 
 // The starts of threads left running on their own: such a thread may use its signal stack until
@@ -43,19 +37,14 @@ DetachedStarts& detached_starts() {
 }  // namespace
 
 std::optional<TestThread> TestThread::spawn(std::unique_ptr<Start> start) {
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, stack_size);
-    pthread_t handle;
-    int error = pthread_create(&handle, &attributes, thread_main, start.get());
-    pthread_attr_destroy(&attributes);
-    if (error == EAGAIN) {
-        return std::nullopt;
+    Expected<OsThread, IoError> thread = OsThread::start(thread_main, start.get(), stack_size);
+    if (!thread) {
+        if (thread.error().kind() == ErrorKind::would_block) {
+            return std::nullopt;
+        }
+        fail_test("failed to spawn thread to run test: {}", debug(thread.error()));
     }
-    if (error != 0) {
-        fail_test("failed to spawn thread to run test: {}", debug(IoError::os(error)));
-    }
-    return TestThread(handle, std::move(start));
+    return TestThread(thread.value(), std::move(start));
 }
 
 TestThread::TestThread(TestThread&& other) noexcept
@@ -79,19 +68,13 @@ TestThread::~TestThread() {
 }
 
 void TestThread::join() {
-    pthread_join(*handle_, nullptr);
+    handle_->join();
     handle_.reset();
     start_.reset();
 }
 
 bool TestThread::join_until(std::chrono::system_clock::time_point deadline) {
-    const auto since_epoch = deadline.time_since_epoch();
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(since_epoch);
-    timespec at{};
-    at.tv_sec = static_cast<time_t>(seconds.count());
-    at.tv_nsec = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds).count());
-    if (pthread_timedjoin_np(*handle_, nullptr, &at) != 0) {
+    if (!handle_->join_until(deadline)) {
         return false;
     }
     handle_.reset();
@@ -100,7 +83,7 @@ bool TestThread::join_until(std::chrono::system_clock::time_point deadline) {
 }
 
 void TestThread::detach() {
-    pthread_detach(*handle_);
+    handle_->detach();
     handle_.reset();
     DetachedStarts& detached = detached_starts();
     std::lock_guard lock(detached.mutex);

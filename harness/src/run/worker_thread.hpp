@@ -1,8 +1,6 @@
 // A thread of its own for one test: named after the test, with a 2 MiB stack.
 #pragma once
 
-#include <pthread.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "platform/alternate_signal_stack.hpp"
+#include "platform/os_thread.hpp"
 
 namespace harness {
 
@@ -64,10 +63,10 @@ class TestThread {
 
     static std::optional<TestThread> spawn(std::unique_ptr<Start> start);
 
-    TestThread(pthread_t handle, std::unique_ptr<Start> start)
-        : handle_(handle), start_(std::move(start)) {}
+    TestThread(OsThread thread, std::unique_ptr<Start> start)
+        : handle_(thread), start_(std::move(start)) {}
 
-    std::optional<pthread_t> handle_;
+    std::optional<OsThread> handle_;
     std::unique_ptr<Start> start_;
 };
 

@@ -1,5 +1,3 @@
-#include "run/stop_signals.hpp"
-
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -8,6 +6,9 @@
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+#include <thread>
+
+#include "platform/stop_signals.hpp"
 
 namespace harness {
 
@@ -36,21 +37,39 @@ void note_stop(int signal_number) {
 
 }  // namespace
 
-StopSignals::StopSignals(ResultQueue& results) {
+// A watcher thread reads the signals' numbers from a pipe that the handler writes them to.
+struct StopSignals::Watch {
+    std::function<void(int)> on_stop;
+    int pipe[2] = {-1, -1};
+    std::thread watcher;
+
+    void watch() {
+        char byte = watcher_end;
+        ssize_t count = 0;
+        while ((count = ::read(pipe[0], &byte, 1)) < 0 && errno == EINTR) {
+        }
+        if (count == 1 && byte != watcher_end) {
+            on_stop(byte);
+        }
+    }
+};
+
+StopSignals::StopSignals(std::function<void(int)> on_stop) {
+    auto watch = std::make_unique<Watch>();
+    watch->on_stop = std::move(on_stop);
     // Without a pipe or a watcher the signals keep their usual handling.
-    if (::pipe2(pipe_, O_CLOEXEC) != 0) {
-        pipe_[0] = pipe_[1] = -1;
+    if (::pipe2(watch->pipe, O_CLOEXEC) != 0) {
         return;
     }
     try {
-        watcher_ = std::thread([this, &results] { watch(results); });
+        watch->watcher = std::thread([state = watch.get()] { state->watch(); });
     } catch (...) {
-        ::close(pipe_[0]);
-        ::close(pipe_[1]);
-        pipe_[0] = pipe_[1] = -1;
+        ::close(watch->pipe[0]);
+        ::close(watch->pipe[1]);
         return;
     }
-    stop_pipe = pipe_[1];
+    stop_pipe = watch->pipe[1];
+    watch_ = std::move(watch);
     struct sigaction action {};
     action.sa_handler = note_stop;
     // A second signal of the same kind ends the process at once.
@@ -65,7 +84,7 @@ StopSignals::StopSignals(ResultQueue& results) {
 }
 
 StopSignals::~StopSignals() {
-    if (pipe_[1] < 0) {
+    if (!watch_) {
         return;
     }
     for (std::size_t i = 0; i < std::size(stop_signals); ++i) {
@@ -75,20 +94,10 @@ StopSignals::~StopSignals() {
     }
     stop_pipe = -1;
     const char byte = watcher_end;
-    [[maybe_unused]] const ssize_t written = ::write(pipe_[1], &byte, 1);
-    watcher_.join();
-    ::close(pipe_[0]);
-    ::close(pipe_[1]);
-}
-
-void StopSignals::watch(ResultQueue& results) {
-    char byte = watcher_end;
-    ssize_t count = 0;
-    while ((count = ::read(pipe_[0], &byte, 1)) < 0 && errno == EINTR) {
-    }
-    if (count == 1 && byte != watcher_end) {
-        results.stop(byte);
-    }
+    [[maybe_unused]] const ssize_t written = ::write(watch_->pipe[1], &byte, 1);
+    watch_->watcher.join();
+    ::close(watch_->pipe[0]);
+    ::close(watch_->pipe[1]);
 }
 
 void end_by_signal(int signal_number) {

@@ -1,0 +1,32 @@
+// SIGINT and SIGTERM while tests run (on Windows the console's control events in their place:
+// Ctrl-C as SIGINT, Ctrl-Break and the closing of the console as SIGTERM): a callback hears of
+// the first that arrives, so that the run can end the report and the tests' children before the
+// stop ends the process.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace harness {
+
+class StopSignals {
+  public:
+    // Catches both from now on and hands the first that arrives, as its signal number, to
+    // `on_stop`, on a thread of its own. A second one of the same kind ends the process at once,
+    // as it would have without this.
+    explicit StopSignals(std::function<void(int)> on_stop);
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    // Gives both back their earlier handling.
+    ~StopSignals();
+
+  private:
+    // How the platform hears of them; none when they keep their usual handling.
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
+};
+
+// Ends the process by `signal` as if it had never been caught.
+[[noreturn]] void end_by_signal(int signal);
+
+}  // namespace harness
