@@ -9,7 +9,8 @@
 #include "output_streams_windows.hpp"
 #include "process/child_run.hpp"
 #include "running_child_windows.hpp"
-#include "wide_text_windows.hpp"
+#include "support/wide_text.hpp"
+#include "system_text_windows.hpp"
 
 namespace process {
 
@@ -48,7 +49,7 @@ Expected<UniqueHandle, IoError> create_output_file(const std::filesystem::path& 
 }  // namespace
 
 Expected<std::string, IoError> absolute_name(const std::string& name) {
-    auto wide = wide_from_utf8(name);
+    auto wide = system_text(name);
     if (!wide) {
         return unexpected(wide.error());
     }
@@ -62,7 +63,7 @@ Expected<std::string, IoError> absolute_name(const std::string& name) {
         }
         if (length < full.size()) {
             full.resize(length);
-            return utf8_from_wide(full);
+            return harness::from_wide_lossy(full);
         }
         full.resize(length);
     }
@@ -73,7 +74,7 @@ Expected<ChildOutput, IoError> run_command(const ChildCommand& command) {
     if (!program) {
         return unexpected(program.error());
     }
-    auto wide_program = wide_from_utf8(program.value());
+    auto wide_program = system_text(program.value());
     if (!wide_program) {
         return unexpected(wide_program.error());
     }
@@ -83,7 +84,7 @@ Expected<ChildOutput, IoError> run_command(const ChildCommand& command) {
         return unexpected(
             IoError::with_message(ErrorKind::invalid_input, "program name holds a double quote"));
     }
-    auto wide_line = wide_from_utf8(*line);
+    auto wide_line = system_text(*line);
     if (!wide_line) {
         return unexpected(wide_line.error());
     }

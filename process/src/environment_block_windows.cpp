@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wide_text_windows.hpp"
+#include "system_text_windows.hpp"
 
 namespace process {
 
@@ -52,14 +52,14 @@ Expected<std::wstring, IoError> environment_block(
         at += entry.size() + 1;
     }
     for (const auto& [name, value] : changes) {
-        auto wide_name = wide_from_utf8(name);
+        auto wide_name = system_text(name);
         if (!wide_name) {
             return unexpected(wide_name.error());
         }
         std::erase_if(entries,
                       [&](const Entry& entry) { return same_name(entry.name, wide_name.value()); });
         if (value) {
-            auto wide_value = wide_from_utf8(*value);
+            auto wide_value = system_text(*value);
             if (!wide_value) {
                 return unexpected(wide_value.error());
             }

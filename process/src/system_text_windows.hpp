@@ -1,4 +1,4 @@
-// UTF-8 and the UTF-16 of the Windows API.
+// Texts handed to the Windows API, which takes UTF-16.
 #pragma once
 
 #include <string>
@@ -11,9 +11,6 @@ namespace process {
 
 // `text` in UTF-16; text that is not well-formed UTF-8, or that holds a NUL character (which
 // would end the text where Windows reads it), is an InvalidInput error.
-harness::Expected<std::wstring, harness::IoError> wide_from_utf8(std::string_view text);
-
-// `text` in UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string utf8_from_wide(std::wstring_view text);
+harness::Expected<std::wstring, harness::IoError> system_text(std::string_view text);
 
 }  // namespace process
