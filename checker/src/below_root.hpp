@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "unique_fd.hpp"
+#include "file_system.hpp"
 
 namespace ferrule {
 
@@ -23,33 +23,30 @@ inline constexpr std::size_t kMaxDirectoryDepth = 128;
 // The number of names in a relative path: 0 for "", 2 for "src/sub".
 std::size_t path_depth(std::string_view relative);
 
-// Opens the directory `relative` below the directory `root_fd`, name by name. `flags` are O_RDONLY
-// to read the directory or O_PATH to open things in it. Sets `error` and returns an invalid fd on
-// failure; errc::too_many_symbolic_link_levels means a name on the way is a symbolic link.
-UniqueFd open_directory_below(int root_fd, std::string_view relative, int flags,
-                              std::error_code& error);
-
-// Whether the failure `code` (an errno value) to open or look at a name in the directory `dir_fd`
-// lies with the directory itself: it cannot be searched, so nothing in it can be reached.
-bool directory_at_fault(int dir_fd, int code);
+// Opens the directory `relative` below the directory `root`, name by name, for `use` (the
+// directories on the way are only passed through). Sets `error` and returns no handle on failure;
+// errc::too_many_symbolic_link_levels means a name on the way is a link.
+UniqueHandle open_directory_below(NativeHandle root, std::string_view relative, DirectoryUse use,
+                                  std::error_code& error);
 
 // Opens the directories of paths in turn, keeping the directories of the last path open: given
 // paths in sorted order, each directory is opened once.
 class DirectoryCursor {
   public:
-    explicit DirectoryCursor(int root_fd) : root_fd_(root_fd) {}
+    explicit DirectoryCursor(NativeHandle root) : root_(root) {}
 
     // The directory `relative`, opened for opening things in it (valid until the next call), or
-    // -1 with `error` set as open_directory_below does and `at_fault` set to the directory that
-    // could not be opened or searched: `relative` itself or a directory on the way ("" for the
-    // directory `root_fd`).
-    int enter(std::string_view relative, std::error_code& error, std::string_view& at_fault);
+    // kNoHandle with `error` set as open_directory_below does and `at_fault` set to the directory
+    // that could not be opened or searched: `relative` itself or a directory on the way ("" for
+    // the directory `root`).
+    NativeHandle enter(std::string_view relative, std::error_code& error,
+                       std::string_view& at_fault);
 
   private:
-    int root_fd_;
-    std::string path_;               // the relative path of the innermost open directory
-    std::vector<std::size_t> ends_;  // where each name of `path_` ends in it
-    std::vector<UniqueFd> fds_;      // fds_[i] is the directory path_.substr(0, ends_[i])
+    NativeHandle root_;
+    std::string path_;                   // the relative path of the innermost open directory
+    std::vector<std::size_t> ends_;      // where each name of `path_` ends in it
+    std::vector<UniqueHandle> handles_;  // handles_[i] is the directory path_.substr(0, ends_[i])
 };
 
 }  // namespace ferrule

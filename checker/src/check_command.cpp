@@ -1,18 +1,15 @@
 #include "check_command.hpp"
 
-#include <fcntl.h>
-
-#include <cerrno>
 #include <system_error>
 #include <thread>
 
 #include "file_enumeration.hpp"
 #include "file_scan.hpp"
+#include "file_system.hpp"
 #include "manifest.hpp"
 #include "plain_text.hpp"
 #include "report_builder.hpp"
 #include "report_output.hpp"
-#include "unique_fd.hpp"
 #include "unreadable_finding.hpp"
 
 namespace ferrule {
@@ -74,13 +71,13 @@ int run_check(const std::filesystem::path& root, OutputFormat format, std::ostre
         return kExitError;
     }
 
-    const UniqueFd root_fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!root_fd.valid()) {
-        err << "error[io_error]: cannot open the project root: "
-            << std::error_code(errno, std::generic_category()).message() << "\n";
+    std::error_code root_error;
+    const UniqueHandle root_directory = open_root_directory(root, root_error);
+    if (root_error) {
+        err << "error[io_error]: cannot open the project root: " << root_error.message() << "\n";
         return kExitError;
     }
-    std::vector<FileScan> scans = scan_files(root_fd.get(), enumeration.files,
+    std::vector<FileScan> scans = scan_files(root_directory.get(), enumeration.files,
                                              std::max(1u, std::thread::hardware_concurrency()));
 
     ReportBuilder builder(manifest);

@@ -1,18 +1,13 @@
 #include "file_enumeration.hpp"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "below_root.hpp"
 #include "child_process.hpp"
-#include "unique_fd.hpp"
+#include "file_system.hpp"
 #include "unreadable_finding.hpp"
 
 namespace ferrule {
@@ -101,125 +96,64 @@ Finding too_deep(const std::string& path) {
                        " levels below the project root; not entered"};
 }
 
-// Owns an open directory stream.
-class DirectoryStream {
-  public:
-    explicit DirectoryStream(UniqueFd fd) : stream_(::fdopendir(fd.get())) {
-        if (stream_ != nullptr) {
-            fd.release();
-        }
-    }
-    DirectoryStream(DirectoryStream&& other) noexcept
-        : stream_(std::exchange(other.stream_, nullptr)) {}
-    DirectoryStream& operator=(DirectoryStream&&) = delete;
-    DirectoryStream(const DirectoryStream&) = delete;
-    DirectoryStream& operator=(const DirectoryStream&) = delete;
-    ~DirectoryStream() {
-        if (stream_ != nullptr) {
-            ::closedir(stream_);
-        }
-    }
-
-    bool valid() const { return stream_ != nullptr; }
-    int fd() const { return ::dirfd(stream_); }
-
-    // The next entry, or nullptr at the end or on an error (then errno is set).
-    const dirent* next() {
-        errno = 0;
-        return ::readdir(stream_);
-    }
-
-  private:
-    DIR* stream_;
-};
-
-// The type of the entry `entry` in the directory `dir_fd`, without following a link: DT_REG,
-// DT_DIR, or another type for anything else and for an entry gone since it was listed. Sets
-// `error` when the type cannot be told.
-unsigned char entry_type(int dir_fd, const dirent& entry, std::error_code& error) {
-    if (entry.d_type != DT_UNKNOWN) {
-        return entry.d_type;
-    }
-    struct stat status {};
-    if (::fstatat(dir_fd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) {
-            error = std::error_code(errno, std::generic_category());
-        }
-        return DT_UNKNOWN;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return DT_DIR;
-    }
-    return S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
-}
-
 // Walks the directory `prefix` below the root, one directory open per level of depth, skipping
-// every entry named ".git" and every symbolic link. A directory that cannot be read is reported,
-// or its parent when that cannot be searched, since nothing in it can then be reached.
-void walk_disk(int root_fd, const std::string& prefix, std::vector<std::string>& files,
+// every entry named ".git" and every link. A directory that cannot be read is reported, or its
+// parent when that cannot be searched, since nothing in it can then be reached.
+void walk_disk(NativeHandle root, const std::string& prefix, std::vector<std::string>& files,
                std::vector<Finding>& findings) {
     struct Level {
-        DirectoryStream stream;
+        DirectoryListing listing;
         std::string path;
     };
     std::vector<Level> levels;
-    const auto open_level = [&](int parent_fd, const std::string& path,
+    // Opens the directory `path`: below the root, or as the entry `name` of the innermost level.
+    const auto open_level = [&](bool in_level, const std::string& path,
                                 std::string_view name) -> std::optional<Level> {
         if (path_depth(path) > kMaxDirectoryDepth) {
             findings.push_back(too_deep(path));
             return std::nullopt;
         }
+        const NativeHandle parent = in_level ? levels.back().listing.handle() : kNoHandle;
         std::error_code error;
-        UniqueFd fd = parent_fd < 0
-                          ? open_directory_below(root_fd, path, O_RDONLY, error)
-                          : UniqueFd(::openat(parent_fd, std::string(name).c_str(),
-                                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!error && !fd.valid()) {
-            error = std::error_code(errno, std::generic_category());
-        }
-        DirectoryStream stream(std::move(fd));
-        if (!error && !stream.valid()) {
-            error = std::error_code(errno, std::generic_category());
-        }
+        UniqueHandle directory = in_level
+                                     ? open_listed_directory(parent, std::string(name), error)
+                                     : open_directory_below(root, path, DirectoryUse::list, error);
+        DirectoryListing listing(std::move(directory), error);
         if (error) {
-            const bool parent_at_fault =
-                parent_fd >= 0 && directory_at_fault(parent_fd, error.value());
+            const bool parent_at_fault = in_level && directory_at_fault(parent, error);
             findings.push_back(
                 unreadable_directory(parent_at_fault ? levels.back().path : path, error));
             return std::nullopt;
         }
-        return Level{std::move(stream), path};
+        return Level{std::move(listing), path};
     };
 
-    if (auto level = open_level(-1, prefix, {})) {
+    if (auto level = open_level(false, prefix, {})) {
         levels.push_back(std::move(*level));
     }
+    DirectoryEntry entry;
     while (!levels.empty()) {
-        const dirent* entry = levels.back().stream.next();
-        if (entry == nullptr) {
-            if (errno != 0) {
-                findings.push_back(unreadable_directory(
-                    levels.back().path, std::error_code(errno, std::generic_category())));
+        std::error_code error;
+        if (!levels.back().listing.next(entry, error)) {
+            if (error) {
+                findings.push_back(unreadable_directory(levels.back().path, error));
             }
             levels.pop_back();
             continue;
         }
-        const std::string_view name = entry->d_name;
+        const std::string_view name = entry.name;
         if (name == "." || name == ".." || name == ".git") {
             continue;
         }
-        const int dir_fd = levels.back().stream.fd();
-        std::error_code error;
-        const unsigned char type = entry_type(dir_fd, *entry, error);
-        if (error) {
+        if (entry.error) {
             // An entry whose type cannot be told leaves the listing incomplete: the directory
             // is reported.
-            findings.push_back(unreadable_directory(levels.back().path, error));
-        } else if (type == DT_REG) {
+            findings.push_back(unreadable_directory(levels.back().path, entry.error));
+        } else if (entry.type == EntryType::regular_file) {
             files.push_back(join(levels.back().path, name));
-        } else if (type == DT_DIR) {
+        } else if (entry.type == EntryType::directory) {
             std::string path = join(levels.back().path, name);
-            if (auto level = open_level(dir_fd, path, name)) {
+            if (auto level = open_level(true, path, name)) {
                 levels.push_back(std::move(*level));
             }
         }
@@ -246,13 +180,14 @@ void drop_too_deep(std::vector<std::string>& files, std::vector<Finding>& findin
 
 Enumeration enumerate_files(const fs::path& root, const Manifest& manifest) {
     Enumeration result;
-    const UniqueFd root_fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::error_code root_error;
+    const UniqueHandle root_directory = open_root_directory(root, root_error);
     std::vector<std::string> prefixes;
     for (const ScanRoot& scan_root : manifest.roots) {
-        std::error_code error =
-            root_fd.valid() ? std::error_code() : std::error_code(errno, std::generic_category());
+        std::error_code error = root_error;
         if (!error) {
-            open_directory_below(root_fd.get(), scan_root.prefix, O_PATH, error);
+            open_directory_below(root_directory.get(), scan_root.prefix, DirectoryUse::pass_through,
+                                 error);
         }
         if (error == std::errc::too_many_symbolic_link_levels) {
             result.findings.push_back(
@@ -293,7 +228,7 @@ Enumeration enumerate_files(const fs::path& root, const Manifest& manifest) {
         result.files = std::move(*listed);
     } else {
         for (const std::string& prefix : outermost) {
-            walk_disk(root_fd.get(), prefix, result.files, result.findings);
+            walk_disk(root_directory.get(), prefix, result.files, result.findings);
         }
     }
     std::sort(result.files.begin(), result.files.end());

@@ -1,18 +1,13 @@
 #include "file_scan.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <deque>
 #include <system_error>
 
 #include "below_root.hpp"
+#include "file_system.hpp"
 #include "stack_thread.hpp"
-#include "unique_fd.hpp"
 
 namespace ferrule {
 namespace {
@@ -26,26 +21,28 @@ constexpr std::size_t kMinBufferBytes = std::size_t{64} << 10;
 // Scanning needs little stack; asked for explicitly, so that a low stack limit does not shrink it.
 constexpr std::size_t kScanStackBytes = std::size_t{1} << 20;
 
-FileScan failed(int code, FileScan::Outcome outcome = FileScan::Outcome::unreadable) {
+FileScan failed(const std::error_code& error,
+                FileScan::Outcome outcome = FileScan::Outcome::unreadable) {
     FileScan result;
     result.outcome = outcome;
-    result.error = std::error_code(code, std::generic_category());
+    result.error = error;
     return result;
 }
 
 // Errors that mean the path no longer names a regular file reachable without links.
-bool names_no_file(int code) {
-    return code == ELOOP || code == ENOENT || code == ENOTDIR;
+bool names_no_file(const std::error_code& error) {
+    return error == std::errc::too_many_symbolic_link_levels ||
+           error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
-// What became of a file whose directory or name failed with `code`, given the directory
-// `dir_fd` that holds it.
-FileScan failed_in(int dir_fd, int code) {
-    if (names_no_file(code)) {
+// What became of a file whose directory or name failed with `error`, given the directory
+// `directory` that holds it.
+FileScan failed_in(NativeHandle directory, const std::error_code& error) {
+    if (names_no_file(error)) {
         return FileScan{};
     }
-    return failed(code, directory_at_fault(dir_fd, code) ? FileScan::Outcome::unreachable
-                                                         : FileScan::Outcome::unreadable);
+    return failed(error, directory_at_fault(directory, error) ? FileScan::Outcome::unreachable
+                                                              : FileScan::Outcome::unreadable);
 }
 
 // Scans `paths[begin, end)` into `results`, opening directories through `cursor`.
@@ -60,18 +57,18 @@ void scan_range(const std::vector<std::string>& paths, std::size_t begin, std::s
                                          : std::string_view(path).substr(0, slash);
         std::error_code error;
         std::string_view at_fault;
-        const int dir_fd = cursor.enter(dir, error, at_fault);
+        const NativeHandle directory = cursor.enter(dir, error, at_fault);
         if (error) {
             // A directory on the way that is a link or is gone leaves the file out; one that
             // cannot be opened (descriptors running out, say) or searched is reported.
-            if (!names_no_file(error.value())) {
-                results[i] = failed(error.value(), FileScan::Outcome::unreachable);
+            if (!names_no_file(error)) {
+                results[i] = failed(error, FileScan::Outcome::unreachable);
                 results[i].directory = at_fault;
             }
             continue;
         }
-        results[i] =
-            scan_file(dir_fd, path.c_str() + (slash == std::string::npos ? 0 : slash + 1), buffer);
+        results[i] = scan_file(directory,
+                               path.c_str() + (slash == std::string::npos ? 0 : slash + 1), buffer);
         if (results[i].outcome == FileScan::Outcome::unreachable) {
             results[i].directory = dir;
         }
@@ -80,34 +77,22 @@ void scan_range(const std::vector<std::string>& paths, std::size_t begin, std::s
 
 }  // namespace
 
-FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
-    // Opened without waiting, so that a FIFO put in place of a file cannot stall the scan, and
-    // its type taken from what is open, before anything is read: anything but a regular file is
-    // closed unread. (Asking for the type by name first would cost a lookup per file and could
-    // still be outrun by a name that changes hands before the open.)
-    const UniqueFd fd(
-        ::openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat status {};
-    if (!fd.valid()) {
-        const int code = errno;
-        // What cannot be opened is reported only when it is a regular file: a socket, or a FIFO
-        // without read permission, is no file to report.
-        if (::fstatat(dir_fd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            !S_ISREG(status.st_mode)) {
+FileScan scan_file(NativeHandle directory, const char* name, std::vector<char>& buffer) {
+    const FileOpening opening = open_file_to_read(directory, name);
+    switch (opening.result) {
+        case FileOpening::Result::regular_file:
+            break;
+        case FileOpening::Result::not_a_file:
             return FileScan{};
-        }
-        return failed_in(dir_fd, code);
-    }
-    if (::fstat(fd.get(), &status) != 0) {
-        return failed(errno);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return FileScan{};
+        case FileOpening::Result::open_failed:
+            return failed_in(directory, opening.error);
+        case FileOpening::Result::status_failed:
+            return failed(opening.error);
     }
     // A file larger than the limit is read no further than the binary check looks. Any other
     // file takes one read into a buffer a byte larger than the file: a short read of a regular
     // file is its end, and only a file that has grown since it was measured fills the buffer.
-    const auto size = static_cast<std::size_t>(status.st_size);
+    const auto size = static_cast<std::size_t>(opening.size);
     const std::size_t limit = size > kMaxTextBytes ? kBinaryProbeBytes : kMaxTextBytes + 1;
     buffer.resize(std::max({buffer.size(), kMinBufferBytes, std::min(limit, size + 1)}));
     std::size_t length = 0;
@@ -116,15 +101,14 @@ FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
             buffer.resize(std::min(limit, 2 * buffer.size()));
         }
         const std::size_t room = std::min(limit, buffer.size()) - length;
-        const ssize_t count = ::read(fd.get(), buffer.data() + length, room);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return failed(errno);
+        std::error_code error;
+        const std::size_t count =
+            read_some(opening.handle.get(), buffer.data() + length, room, error);
+        if (error) {
+            return failed(error);
         }
-        length += static_cast<std::size_t>(count);
-        if (static_cast<std::size_t>(count) < room) {
+        length += count;
+        if (count < room) {
             break;
         }
     }
@@ -141,12 +125,12 @@ FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
     return result;
 }
 
-std::vector<FileScan> scan_files(int root_fd, const std::vector<std::string>& paths,
+std::vector<FileScan> scan_files(NativeHandle root, const std::vector<std::string>& paths,
                                  unsigned threads) {
     std::vector<FileScan> results(paths.size());
     std::atomic<std::size_t> next_batch{0};
     const auto work = [&] {
-        DirectoryCursor cursor(root_fd);
+        DirectoryCursor cursor(root);
         std::vector<char> buffer;
         for (;;) {
             const std::size_t begin = next_batch.fetch_add(1) * kBatchFiles;

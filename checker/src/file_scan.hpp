@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "native_handle.hpp"
 #include "tag_scanner.hpp"
 
 namespace ferrule {
@@ -30,17 +31,17 @@ struct FileScan {
     std::string directory;  // relative to the root scanned, "" for the root itself
 };
 
-// Reads and scans the file `name` in the directory `dir_fd`, without following a link. Anything
-// but a regular file is left out and never read; nothing blocks on a FIFO. When `dir_fd` cannot be
-// searched the outcome is `unreachable`, with `directory` left empty: only the caller knows the
-// directory's path. `buffer` is scratch space kept from one file to the next.
-FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer);
+// Reads and scans the file `name` in the directory `directory`, without following a link.
+// Anything but a regular file is left out and never read; nothing blocks on a FIFO. When
+// `directory` cannot be searched the outcome is `unreachable`, with `directory` left empty: only
+// the caller knows the directory's path. `buffer` is scratch space kept from one file to the next.
+FileScan scan_file(NativeHandle directory, const char* name, std::vector<char>& buffer);
 
-// Scans the files `paths` (relative to the directory `root_fd`, sorted) on `threads` threads;
+// Scans the files `paths` (relative to the directory `root`, sorted) on `threads` threads;
 // the results come back in the order of `paths`, whatever thread read each file. A file that
 // cannot be reached is `unreachable` with the directory at fault, unless a directory on the way is
 // a symbolic link or is gone: then, like anything that is not a regular file, it is left out.
-std::vector<FileScan> scan_files(int root_fd, const std::vector<std::string>& paths,
+std::vector<FileScan> scan_files(NativeHandle root, const std::vector<std::string>& paths,
                                  unsigned threads);
 
 }  // namespace ferrule

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check_command.hpp"
+#include "standard_streams.hpp"
 
 namespace {
 
@@ -28,6 +29,7 @@ int usage_error(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ferrule::use_binary_standard_streams();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty()) {
         return usage_error("no command given");

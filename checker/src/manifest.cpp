@@ -94,6 +94,16 @@ const std::string& require_string(const toml::node& node, std::string_view what)
     return node.as_string()->get();
 }
 
+// UTF-8 text as a path: its bytes as they are on POSIX systems, UTF-16 on Windows.
+std::filesystem::path utf8_path(const std::string& text) {
+    return std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+}
+
+std::string utf8_string(const std::u8string& text) {
+    return std::string(text.begin(), text.end());
+}
+
 // Turns a scan root into a path prefix relative to the project root, refusing roots that would
 // reach outside it.
 std::string normalise_root(const toml::node& node, const std::string& text) {
@@ -108,11 +118,13 @@ std::string normalise_root(const toml::node& node, const std::string& text) {
     if (text.empty()) {
         fail_at(node, "scan root \"\" is empty; use \".\" for the project root");
     }
-    const std::filesystem::path path(text);
-    if (path.is_absolute()) {
+    const std::filesystem::path path(utf8_path(text));
+    // A root path (on Windows also a drive's, "C:", or one that starts at the drive's root, "\")
+    // is not relative.
+    if (path.has_root_path()) {
         fail_at(node, "scan root \"" + text + "\" must be relative to the project root");
     }
-    std::string normal = path.lexically_normal().generic_string();
+    std::string normal = utf8_string(path.lexically_normal().generic_u8string());
     while (normal.size() > 1 && normal.back() == '/') {
         normal.pop_back();
     }
@@ -275,9 +287,10 @@ Manifest load_manifest(const std::filesystem::path& path) {
     }
     if (file.error) {
         if (file.error == std::errc::no_such_file_or_directory) {
-            throw ManifestError("no manifest: " + path.string() + " does not exist");
+            throw ManifestError("no manifest: " + utf8_string(path.u8string()) + " does not exist");
         }
-        throw ManifestError("cannot read " + path.string() + ": " + file.error.message());
+        throw ManifestError("cannot read " + utf8_string(path.u8string()) + ": " +
+                            file.error.message());
     }
     return parse_manifest(file.content);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <pthread.h>
-
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -24,14 +22,10 @@ class StackThread {
     void join();
 
   private:
-    struct State {
-        std::function<void()> work;
-        std::exception_ptr failure;
-    };
-    static void* run(void* state);
+    // The work, what it threw, and the system's thread; each platform's own.
+    struct State;
 
     std::unique_ptr<State> state_;
-    pthread_t thread_{};
     bool joined_ = false;
 };
 

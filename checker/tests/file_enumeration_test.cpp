@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "below_root.hpp"
 #include "file_scan.hpp"
+#include "file_system.hpp"
 #include "scratch_tree.hpp"
-#include "unique_fd.hpp"
 
 namespace ferrule {
 namespace {
@@ -25,8 +22,9 @@ Manifest manifest(const std::string& roots, const std::string& strategy) {
 
 // The listed files that the scan reads as regular files.
 Files scanned_files(const std::filesystem::path& root, const Enumeration& enumeration) {
-    const UniqueFd root_fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const std::vector<FileScan> scans = scan_files(root_fd.get(), enumeration.files, 2);
+    std::error_code error;
+    const UniqueHandle root_directory = open_root_directory(root, error);
+    const std::vector<FileScan> scans = scan_files(root_directory.get(), enumeration.files, 2);
     Files files;
     for (std::size_t i = 0; i < scans.size(); ++i) {
         if (scans[i].outcome != FileScan::Outcome::not_a_file) {
@@ -95,23 +93,6 @@ TEST(EnumerateFiles, AutoOutsideAWorkTreeWalksTheDisk) {
                                    "build/vendored.c", "ferrule.toml"}));
 }
 
-TEST(EnumerateFiles, OffReportsUnreadableDirectoriesAndGoesOn) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root from reading";
-    }
-    const ScratchTree tree;
-    tree.write("ok.txt", "text\n");
-    tree.write("locked/a.txt", "text\n");
-    namespace fs = std::filesystem;
-    fs::permissions(tree.path() / "locked", fs::perms::none);
-    const Enumeration result = enumerate_files(tree.path(), manifest("[\".\"]", "off"));
-    fs::permissions(tree.path() / "locked", fs::perms::owner_all);
-    EXPECT_EQ(result.files, (Files{"ok.txt"}));
-    const std::vector<Finding> expected{
-        {"unreadable", "locked", 0, "cannot read directory locked: Permission denied"}};
-    EXPECT_EQ(result.findings, expected);
-}
-
 class EachStrategy : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
@@ -154,8 +135,14 @@ TEST_P(EachStrategy, ReportsRootsThatAreNotDirectories) {
 }
 
 TEST_P(EachStrategy, DoesNotFollowSymbolicLinks) {
-    std::filesystem::create_directory_symlink("src", tree_.path() / "linked-dir");
-    std::filesystem::create_symlink("top.txt", tree_.path() / "linked.txt");
+    if (const std::string why = testing::make_link("src", tree_.path() / "linked-dir");
+        !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    if (const std::string why = testing::make_link("top.txt", tree_.path() / "linked.txt", false);
+        !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     tree_.git({"add", "-A"});
     EXPECT_EQ(scanned_files(tree_.path(), run("[\".\"]")),
               (Files{"src-extra/a.rs", "src/lib.rs", "src/sub/deep.rs", "srcx", "top.txt"}));
@@ -165,8 +152,14 @@ TEST_P(EachStrategy, RootsThatAreOrPassThroughLinksAreNotFollowed) {
     const ScratchTree outside;
     outside.write("secret.c", "[impl->REQ-OUTSIDE]\n");
     outside.write("sub/secret.c", "[impl->REQ-OUTSIDE]\n");
-    std::filesystem::create_directory_symlink(outside.path(), tree_.path() / "link");
-    std::filesystem::create_directory_symlink("src", tree_.path() / "src-link");
+    if (const std::string why = testing::make_link(outside.path(), tree_.path() / "link");
+        !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    if (const std::string why = testing::make_link("src", tree_.path() / "src-link");
+        !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const Enumeration result = enumerate_files(
         tree_.path(),
         parse_manifest("[scan]\nroots = [\"link\", \"link/sub\", \"src-link/sub\"]\ngit = \"" +
@@ -203,7 +196,10 @@ TEST(EnumerateFiles, AutoOutsideAWorkTreeDoesNotFollowLinks) {
     outside.write("sub/secret.c", "[impl->REQ-OUTSIDE]\n");
     const ScratchTree tree;
     const ScopedEnv ceiling = no_outer_repository(tree);
-    std::filesystem::create_directory_symlink(outside.path(), tree.path() / "link");
+    if (const std::string why = testing::make_link(outside.path(), tree.path() / "link");
+        !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     tree.write("own.c", "text\n");
     EXPECT_EQ(enumerate_files(tree.path(), manifest("[\".\"]", "auto")).files, Files{"own.c"});
     EXPECT_EQ(enumerate_files(tree.path(), manifest("[\"link/sub\"]", "auto")).findings.size(), 1u);

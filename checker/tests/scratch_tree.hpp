@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,12 +8,11 @@
 #include <vector>
 
 #include "child_process.hpp"
-#include "unique_fd.hpp"
 
 namespace ferrule::testing {
 
 // A fresh directory under the system temporary directory, removed with everything in it when
-// the object is destroyed.
+// the object is destroyed. (Made and removed by each platform's own file.)
 class ScratchTree {
   public:
     ScratchTree();
@@ -22,8 +22,13 @@ class ScratchTree {
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Writes `content` byte for byte to the relative path `name`, creating directories on the way.
+    // Writes `content` byte for byte to the relative path `name` (UTF-8), creating directories on
+    // the way.
     void write(const std::string& name, std::string_view content) const;
+
+    // Makes the file `name` `size` bytes long, the bytes added zero (sparse where the system makes
+    // sparse files). (Each platform's own file.)
+    void extend(const std::string& name, std::uintmax_t size) const;
 
     // Runs git with `args` in the directory (or in `subdir` below it); throws when git fails.
     void git(const std::vector<std::string>& args, const std::string& subdir = "") const;
@@ -32,20 +37,8 @@ class ScratchTree {
     std::filesystem::path path_;
 };
 
-// A FIFO that this process holds open for writing, with text waiting in it, as a writer that put
-// it in place of a file would leave it.
-class FedFifo {
-  public:
-    FedFifo(const std::filesystem::path& path, std::string_view text);
-
-    // What is still waiting in the FIFO: everything written, unless someone read from it.
-    std::string unread() const;
-
-  private:
-    UniqueFd fd_;
-};
-
 // Sets an environment variable (or unsets it, given no value) until destroyed, then restores it.
+// (Each platform's own file.)
 class ScopedEnv {
   public:
     ScopedEnv(const char* name, const std::optional<std::string>& value);
@@ -67,14 +60,12 @@ std::string standard_manifest(const std::optional<std::string>& strategy);
 void write_standard_tree(const ScratchTree& tree, const std::optional<std::string>& strategy,
                          bool with_git);
 
+// Makes `link` a symbolic link to `target`, a directory or (with `directory` false) a file.
+// Returns why not when this system cannot make one, else an empty text.
+std::string make_link(const std::filesystem::path& target, const std::filesystem::path& link,
+                      bool directory = true);
+
 // Runs the built checker in `dir`.
 ProcessResult run_ferrule(const std::filesystem::path& dir, const std::vector<std::string>& args);
-
-// Runs the built checker in `tree` as a user whom file permissions bind: as this process when it
-// is not root, else through setpriv as user and group 65534 ("nobody"), to whom everything in the
-// tree is handed first. Returns nothing when that user cannot reach the tree (a temporary directory
-// closed to others) or setpriv cannot be run.
-std::optional<ProcessResult> run_ferrule_unprivileged(const ScratchTree& tree,
-                                                      const std::vector<std::string>& args);
 
 }  // namespace ferrule::testing

@@ -1,9 +1,20 @@
-#include "stack_thread.hpp"
+#include <pthread.h>
 
 #include <system_error>
 #include <utility>
 
+#include "stack_thread.hpp"
+
 namespace ferrule {
+
+struct StackThread::State {
+    std::function<void()> work;
+    std::exception_ptr failure;
+    pthread_t thread{};
+
+    static void* run(void* state);
+};
+
 namespace {
 
 // Owns a thread attributes object.
@@ -33,7 +44,7 @@ StackThread::StackThread(std::size_t stack_bytes, std::function<void()> work)
         throw std::system_error(rc, std::generic_category(), "pthread_attr_setstacksize");
     }
     if (const int rc =
-            ::pthread_create(&thread_, attributes.get(), &StackThread::run, state_.get());
+            ::pthread_create(&state_->thread, attributes.get(), &State::run, state_.get());
         rc != 0) {
         throw std::system_error(rc, std::generic_category(), "cannot start a thread");
     }
@@ -41,13 +52,13 @@ StackThread::StackThread(std::size_t stack_bytes, std::function<void()> work)
 
 StackThread::~StackThread() {
     if (!joined_) {
-        ::pthread_join(thread_, nullptr);
+        ::pthread_join(state_->thread, nullptr);
     }
 }
 
 void StackThread::join() {
     if (!joined_) {
-        ::pthread_join(thread_, nullptr);
+        ::pthread_join(state_->thread, nullptr);
         joined_ = true;
     }
     if (state_->failure) {
@@ -55,7 +66,7 @@ void StackThread::join() {
     }
 }
 
-void* StackThread::run(void* state) {
+void* StackThread::State::run(void* state) {
     auto& shared = *static_cast<State*>(state);
     try {
         shared.work();
