@@ -1,75 +1,21 @@
 #include "fixture.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstdint>
 #include <string>
-#include <system_error>
 
+#include "fixture_platform.hpp"
 #include "harness/check.hpp"
 #include "json/reader.hpp"
-#include "process/unique_fd.hpp"
-#include "support/clock_error.hpp"
 #include "support/lossy_text.hpp"
 
 namespace scan_enumeration {
 
-using harness::Done;
-using harness::ErrorKind;
-using harness::Expected;
-using harness::IoError;
-using harness::unexpected;
-
 namespace {
 
-// The system temporary directory as this platform names it: TMPDIR when it is set and not empty,
-// else /tmp, made absolute. Whether it exists is left to the creation of the scratch directory,
-// which makes every missing parent.
-Expected<std::filesystem::path, IoError> temporary_directory() {
-    const char* setting = std::getenv("TMPDIR");
-    std::filesystem::path directory = setting && *setting ? setting : "/tmp";
-    std::error_code error;
-    directory = std::filesystem::absolute(directory, error);
-    if (error) {
-        return unexpected(IoError::os(error.value()));
-    }
-    return directory;
-}
-
-Expected<Done, IoError> make_directories(const std::filesystem::path& directory) {
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) {
-        return unexpected(IoError::os(error.value()));
-    }
-    return Done{};
-}
-
-// Creates or empties the file and writes all of `contents`.
-Expected<Done, IoError> write_contents(const std::filesystem::path& path,
-                                       std::string_view contents) {
-    process::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file.valid()) {
-        return unexpected(IoError::last_os_error());
-    }
-    while (!contents.empty()) {
-        ssize_t written = ::write(file.get(), contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return unexpected(IoError::last_os_error());
-        }
-        if (written == 0) {
-            return unexpected(
-                IoError::with_message(ErrorKind::write_zero, "failed to write whole buffer"));
-        }
-        contents.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return Done{};
+// A UTF-8 name as a path of the platform: its bytes as they are on POSIX systems, converted to
+// UTF-16 on Windows.
+std::filesystem::path utf8_path(std::string_view name) {
+    return std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(name.data()), name.size()));
 }
 
 }  // namespace
@@ -87,18 +33,16 @@ std::string scratch_dir_name(std::uint32_t process_id, const harness::Duration& 
 }
 
 std::filesystem::path scratch_dir() {
-    const auto process_id = static_cast<std::uint32_t>(::getpid());
-    const harness::Duration since_epoch =
-        harness::must_succeed(harness::duration_since_epoch(std::chrono::system_clock::now()));
+    const harness::Duration since_epoch = harness::must_succeed(time_since_epoch());
     const std::filesystem::path directory =
-        harness::must_succeed(temporary_directory()) / scratch_dir_name(process_id, since_epoch);
+        harness::must_succeed(temporary_directory()) / scratch_dir_name(process_id(), since_epoch);
     harness::must_succeed(make_directories(directory));
     return directory;
 }
 
 void write_file(const std::filesystem::path& root, std::string_view relative_name,
                 std::string_view contents) {
-    const std::filesystem::path path = root / relative_name;
+    const std::filesystem::path path = root / utf8_path(relative_name);
     harness::must_succeed(make_directories(path.parent_path()));
     harness::must_succeed(write_contents(path, contents));
 }
