@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,6 +51,11 @@ std::size_t path_depth(std::string_view relative) {
                : static_cast<std::size_t>(std::count(relative.begin(), relative.end(), '/')) + 1;
 }
 
+bool directory_at_fault(int dir_fd, int code) {
+    // Looking up "." in a directory takes the same search permission as any other name in it.
+    return code == EACCES && ::faccessat(dir_fd, ".", X_OK, AT_EACCESS) != 0;
+}
+
 UniqueFd open_directory_below(int root_fd, std::string_view relative, int flags,
                               std::error_code& error) {
     error.clear();
@@ -70,7 +76,8 @@ UniqueFd open_directory_below(int root_fd, std::string_view relative, int flags,
     return fd;
 }
 
-int DirectoryCursor::enter(std::string_view relative, std::error_code& error) {
+int DirectoryCursor::enter(std::string_view relative, std::error_code& error,
+                           std::string_view& at_fault) {
     error.clear();
     // Keep the open directories that `relative` passes through too.
     std::size_t kept = 0;
@@ -94,6 +101,9 @@ int DirectoryCursor::enter(std::string_view relative, std::error_code& error) {
         UniqueFd fd = open_child_directory(parent, std::string(relative.substr(start, end - start)),
                                            O_PATH, error);
         if (error) {
+            const std::size_t parent_end = start == 0 ? 0 : start - 1;
+            at_fault =
+                relative.substr(0, directory_at_fault(parent, error.value()) ? parent_end : end);
             return -1;
         }
         fds_.push_back(std::move(fd));

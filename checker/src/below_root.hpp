@@ -29,6 +29,10 @@ std::size_t path_depth(std::string_view relative);
 UniqueFd open_directory_below(int root_fd, std::string_view relative, int flags,
                               std::error_code& error);
 
+// Whether the failure `code` (an errno value) to open or look at a name in the directory `dir_fd`
+// lies with the directory itself: it cannot be searched, so nothing in it can be reached.
+bool directory_at_fault(int dir_fd, int code);
+
 // Opens the directories of paths in turn, keeping the directories of the last path open: given
 // paths in sorted order, each directory is opened once.
 class DirectoryCursor {
@@ -36,8 +40,10 @@ class DirectoryCursor {
     explicit DirectoryCursor(int root_fd) : root_fd_(root_fd) {}
 
     // The directory `relative`, opened for opening things in it (valid until the next call), or
-    // -1 with `error` set as open_directory_below does.
-    int enter(std::string_view relative, std::error_code& error);
+    // -1 with `error` set as open_directory_below does and `at_fault` set to the directory that
+    // could not be opened or searched: `relative` itself or a directory on the way ("" for the
+    // directory `root_fd`).
+    int enter(std::string_view relative, std::error_code& error, std::string_view& at_fault);
 
   private:
     int root_fd_;

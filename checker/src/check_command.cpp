@@ -13,6 +13,7 @@
 #include "report_builder.hpp"
 #include "report_output.hpp"
 #include "unique_fd.hpp"
+#include "unreadable_finding.hpp"
 
 namespace ferrule {
 namespace {
@@ -44,8 +45,11 @@ void add_scan(const std::string& path, const FileScan& scan, ReportBuilder& buil
                                             " MiB; its tags are not read"});
             return;
         case FileScan::Outcome::unreadable:
-            builder.add_finding(Finding{finding_kind::kUnreadable, path, 0,
-                                        "cannot read file: " + scan.error.message()});
+            builder.add_finding(unreadable_file(path, scan.error));
+            return;
+        case FileScan::Outcome::unreachable:
+            // Every file below the directory repeats this finding; the report keeps it once.
+            builder.add_finding(unreadable_directory(scan.directory, scan.error));
             return;
     }
 }

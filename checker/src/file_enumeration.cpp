@@ -13,6 +13,7 @@
 #include "below_root.hpp"
 #include "child_process.hpp"
 #include "unique_fd.hpp"
+#include "unreadable_finding.hpp"
 
 namespace ferrule {
 namespace {
@@ -94,12 +95,6 @@ std::optional<std::vector<std::string>> git_listing(const fs::path& root) {
     return paths;
 }
 
-Finding unreadable(const std::string& path, const std::error_code& error) {
-    return Finding{finding_kind::kUnreadable, path, 0,
-                   "cannot read directory " + (path.empty() ? std::string(".") : path) + ": " +
-                       error.message()};
-}
-
 Finding too_deep(const std::string& path) {
     return Finding{finding_kind::kTooDeep, path, 0,
                    "directory lies more than " + std::to_string(kMaxDirectoryDepth) +
@@ -138,13 +133,18 @@ class DirectoryStream {
     DIR* stream_;
 };
 
-// The type of the entry `entry` in the directory `dir_fd`, without following a link.
-unsigned char entry_type(int dir_fd, const dirent& entry) {
+// The type of the entry `entry` in the directory `dir_fd`, without following a link: DT_REG,
+// DT_DIR, or another type for anything else and for an entry gone since it was listed. Sets
+// `error` when the type cannot be told.
+unsigned char entry_type(int dir_fd, const dirent& entry, std::error_code& error) {
     if (entry.d_type != DT_UNKNOWN) {
         return entry.d_type;
     }
     struct stat status {};
     if (::fstatat(dir_fd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            error = std::error_code(errno, std::generic_category());
+        }
         return DT_UNKNOWN;
     }
     if (S_ISDIR(status.st_mode)) {
@@ -154,13 +154,15 @@ unsigned char entry_type(int dir_fd, const dirent& entry) {
 }
 
 // Walks the directory `prefix` below the root, one directory open per level of depth, skipping
-// every entry named ".git" and every symbolic link.
+// every entry named ".git" and every symbolic link. A directory that cannot be read is reported,
+// or its parent when that cannot be searched, since nothing in it can then be reached.
 void walk_disk(int root_fd, const std::string& prefix, std::vector<std::string>& files,
                std::vector<Finding>& findings) {
     struct Level {
         DirectoryStream stream;
         std::string path;
     };
+    std::vector<Level> levels;
     const auto open_level = [&](int parent_fd, const std::string& path,
                                 std::string_view name) -> std::optional<Level> {
         if (path_depth(path) > kMaxDirectoryDepth) {
@@ -180,13 +182,15 @@ void walk_disk(int root_fd, const std::string& prefix, std::vector<std::string>&
             error = std::error_code(errno, std::generic_category());
         }
         if (error) {
-            findings.push_back(unreadable(path, error));
+            const bool parent_at_fault =
+                parent_fd >= 0 && directory_at_fault(parent_fd, error.value());
+            findings.push_back(
+                unreadable_directory(parent_at_fault ? levels.back().path : path, error));
             return std::nullopt;
         }
         return Level{std::move(stream), path};
     };
 
-    std::vector<Level> levels;
     if (auto level = open_level(-1, prefix, {})) {
         levels.push_back(std::move(*level));
     }
@@ -194,8 +198,8 @@ void walk_disk(int root_fd, const std::string& prefix, std::vector<std::string>&
         const dirent* entry = levels.back().stream.next();
         if (entry == nullptr) {
             if (errno != 0) {
-                findings.push_back(unreadable(levels.back().path,
-                                              std::error_code(errno, std::generic_category())));
+                findings.push_back(unreadable_directory(
+                    levels.back().path, std::error_code(errno, std::generic_category())));
             }
             levels.pop_back();
             continue;
@@ -205,8 +209,13 @@ void walk_disk(int root_fd, const std::string& prefix, std::vector<std::string>&
             continue;
         }
         const int dir_fd = levels.back().stream.fd();
-        const unsigned char type = entry_type(dir_fd, *entry);
-        if (type == DT_REG) {
+        std::error_code error;
+        const unsigned char type = entry_type(dir_fd, *entry, error);
+        if (error) {
+            // An entry whose type cannot be told leaves the listing incomplete: the directory
+            // is reported.
+            findings.push_back(unreadable_directory(levels.back().path, error));
+        } else if (type == DT_REG) {
             files.push_back(join(levels.back().path, name));
         } else if (type == DT_DIR) {
             std::string path = join(levels.back().path, name);

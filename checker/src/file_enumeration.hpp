@@ -22,7 +22,8 @@ struct Enumeration {
     // only; git's listing is taken as git gives it, so a symbolic link that git tracks is listed
     // here, and the scan, which opens regular files only, leaves it out.
     std::vector<std::string> files;
-    // Scan roots that are not directories, directories that could not be read or lie too deep.
+    // Scan roots that are not directories, directories that could not be read or searched, and
+    // directories too deep to enter.
     std::vector<Finding> findings;
 };
 

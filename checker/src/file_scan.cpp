@@ -20,15 +20,15 @@ namespace {
 // Files handed to a thread at a time: neighbours in sorted order share directories.
 constexpr std::size_t kBatchFiles = 64;
 
-// The first read of every file; larger files are measured and read on.
-constexpr std::size_t kFirstReadBytes = std::size_t{64} << 10;
+// The smallest read buffer: kept from file to file, it rarely needs to grow.
+constexpr std::size_t kMinBufferBytes = std::size_t{64} << 10;
 
 // Scanning needs little stack; asked for explicitly, so that a low stack limit does not shrink it.
 constexpr std::size_t kScanStackBytes = std::size_t{1} << 20;
 
-FileScan failed(int code) {
+FileScan failed(int code, FileScan::Outcome outcome = FileScan::Outcome::unreadable) {
     FileScan result;
-    result.outcome = FileScan::Outcome::unreadable;
+    result.outcome = outcome;
     result.error = std::error_code(code, std::generic_category());
     return result;
 }
@@ -36,6 +36,16 @@ FileScan failed(int code) {
 // Errors that mean the path no longer names a regular file reachable without links.
 bool names_no_file(int code) {
     return code == ELOOP || code == ENOENT || code == ENOTDIR;
+}
+
+// What became of a file whose directory or name failed with `code`, given the directory
+// `dir_fd` that holds it.
+FileScan failed_in(int dir_fd, int code) {
+    if (names_no_file(code)) {
+        return FileScan{};
+    }
+    return failed(code, directory_at_fault(dir_fd, code) ? FileScan::Outcome::unreachable
+                                                         : FileScan::Outcome::unreadable);
 }
 
 // Scans `paths[begin, end)` into `results`, opening directories through `cursor`.
@@ -49,52 +59,61 @@ void scan_range(const std::vector<std::string>& paths, std::size_t begin, std::s
                                          ? std::string_view()
                                          : std::string_view(path).substr(0, slash);
         std::error_code error;
-        const int dir_fd = cursor.enter(dir, error);
+        std::string_view at_fault;
+        const int dir_fd = cursor.enter(dir, error, at_fault);
         if (error) {
-            // A directory on the way is a link, is gone or cannot be searched: left out.
+            // A directory on the way that is a link or is gone leaves the file out; one that
+            // cannot be opened (descriptors running out, say) or searched is reported.
+            if (!names_no_file(error.value())) {
+                results[i] = failed(error.value(), FileScan::Outcome::unreachable);
+                results[i].directory = at_fault;
+            }
             continue;
         }
         results[i] =
             scan_file(dir_fd, path.c_str() + (slash == std::string::npos ? 0 : slash + 1), buffer);
+        if (results[i].outcome == FileScan::Outcome::unreachable) {
+            results[i].directory = dir;
+        }
     }
 }
 
 }  // namespace
 
 FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
-    // Non-blocking, so that a FIFO put in place of a file cannot stall the scan.
+    // Opened without waiting, so that a FIFO put in place of a file cannot stall the scan, and
+    // its type taken from what is open, before anything is read: anything but a regular file is
+    // closed unread. (Asking for the type by name first would cost a lookup per file and could
+    // still be outrun by a name that changes hands before the open.)
     const UniqueFd fd(
         ::openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid()) {
-        return names_no_file(errno) ? FileScan{} : failed(errno);
-    }
-    // Most files fit the buffer and take one read: a short read of a regular file is its end.
-    // Only a file that fills the buffer or gives nothing is looked at more closely (an empty read
-    // may come from a FIFO put in place of a file), and a file larger than the limit is not read
-    // beyond what the binary check looks at.
     struct stat status {};
-    const auto measure = [&] { return ::fstat(fd.get(), &status) == 0; };
-    if (buffer.size() < kFirstReadBytes) {
-        buffer.resize(kFirstReadBytes);
+    if (!fd.valid()) {
+        const int code = errno;
+        // What cannot be opened is reported only when it is a regular file: a socket, or a FIFO
+        // without read permission, is no file to report.
+        if (::fstatat(dir_fd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(status.st_mode)) {
+            return FileScan{};
+        }
+        return failed_in(dir_fd, code);
     }
-    std::size_t limit = kMaxTextBytes + 1;
+    if (::fstat(fd.get(), &status) != 0) {
+        return failed(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FileScan{};
+    }
+    // A file larger than the limit is read no further than the binary check looks. Any other
+    // file takes one read into a buffer a byte larger than the file: a short read of a regular
+    // file is its end, and only a file that has grown since it was measured fills the buffer.
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const std::size_t limit = size > kMaxTextBytes ? kBinaryProbeBytes : kMaxTextBytes + 1;
+    buffer.resize(std::max({buffer.size(), kMinBufferBytes, std::min(limit, size + 1)}));
     std::size_t length = 0;
-    for (;;) {
+    while (length < limit) {
         if (length == buffer.size()) {
-            if (!measure()) {
-                return failed(errno);
-            }
-            if (!S_ISREG(status.st_mode)) {
-                return FileScan{};
-            }
-            if (static_cast<std::size_t>(status.st_size) > kMaxTextBytes) {
-                limit = length;
-            }
-            if (length >= limit) {
-                break;
-            }
-            buffer.resize(std::min(
-                limit, std::max(2 * buffer.size(), static_cast<std::size_t>(status.st_size) + 1)));
+            buffer.resize(std::min(limit, 2 * buffer.size()));
         }
         const std::size_t room = std::min(limit, buffer.size()) - length;
         const ssize_t count = ::read(fd.get(), buffer.data() + length, room);
@@ -102,20 +121,11 @@ FileScan scan_file(int dir_fd, const char* name, std::vector<char>& buffer) {
             if (errno == EINTR) {
                 continue;
             }
-            // Only what is not a regular file refuses reads like these.
-            return errno == EISDIR || errno == EAGAIN ? FileScan{} : failed(errno);
-        }
-        length += static_cast<std::size_t>(count);
-        if (static_cast<std::size_t>(count) < room || length >= limit) {
-            break;
-        }
-    }
-    if (length == 0) {
-        if (!measure()) {
             return failed(errno);
         }
-        if (!S_ISREG(status.st_mode)) {
-            return FileScan{};
+        length += static_cast<std::size_t>(count);
+        if (static_cast<std::size_t>(count) < room) {
+            break;
         }
     }
     FileScan result;

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <filesystem>
 #include <string>
@@ -31,15 +33,27 @@ TEST(ScanFile, ReadsRegularFilesOnlyAndNeverBlocks) {
     fs::resize_file(tree.path() / "huge.bin", kMaxTextBytes + 1);
     fs::create_symlink("text.c", tree.path() / "link.c");
     ASSERT_EQ(::mkfifo((tree.path() / "fifo").c_str(), 0600), 0);
+    // A socket cannot be opened at all: it is left out, not reported.
+    const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (tree.path() / "socket").string();
+    ASSERT_LT(socket_path.size(), sizeof(address.sun_path));
+    socket_path.copy(address.sun_path, socket_path.size());
+    ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)),
+              0);
+    // A FIFO whose writer has put a tag in it: a read would get the tag.
+    const testing::FedFifo fed(tree.path() / "fed-fifo.c", "[impl->REQ-A]\n");
 
     const struct {
         const char* name;
         Outcome outcome;
     } cases[] = {
-        {"text.c", Outcome::text},       {"binary.bin", Outcome::binary},
-        {"huge.c", Outcome::too_large},  {"huge.bin", Outcome::binary},
-        {"link.c", Outcome::not_a_file}, {"fifo", Outcome::not_a_file},
-        {"dir", Outcome::not_a_file},    {"missing.c", Outcome::not_a_file},
+        {"text.c", Outcome::text},           {"binary.bin", Outcome::binary},
+        {"huge.c", Outcome::too_large},      {"huge.bin", Outcome::binary},
+        {"link.c", Outcome::not_a_file},     {"fifo", Outcome::not_a_file},
+        {"dir", Outcome::not_a_file},        {"missing.c", Outcome::not_a_file},
+        {"fed-fifo.c", Outcome::not_a_file}, {"socket", Outcome::not_a_file},
     };
     const UniqueFd root = open_root(tree);
     std::vector<char> buffer;
@@ -47,6 +61,7 @@ TEST(ScanFile, ReadsRegularFilesOnlyAndNeverBlocks) {
         const FileScan scan = scan_file(root.get(), c.name, buffer);
         EXPECT_EQ(scan.outcome, c.outcome) << c.name;
     }
+    EXPECT_EQ(fed.unread(), "[impl->REQ-A]\n") << "the FIFO was read";
     const FileScan text = scan_file(root.get(), "text.c", buffer);
     ASSERT_EQ(text.tags.tags.size(), 1u);
     EXPECT_EQ(text.tags.tags[0], (Tag{"impl", "REQ-A", 2}));

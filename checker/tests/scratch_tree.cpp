@@ -1,8 +1,14 @@
 #include "scratch_tree.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace ferrule::testing {
 
@@ -38,6 +44,25 @@ void ScratchTree::git(const std::vector<std::string>& args, const std::string& s
     if (result.exit_code != 0) {
         throw std::runtime_error("git " + args.front() + " failed: " + result.err);
     }
+}
+
+FedFifo::FedFifo(const fs::path& path, std::string_view text) {
+    if (::mkfifo(path.c_str(), 0600) != 0) {
+        throw std::system_error(errno, std::generic_category(), "mkfifo " + path.string());
+    }
+    // Open for reading and writing, so that the open does not wait for a reader.
+    fd_ = UniqueFd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!fd_.valid() ||
+        ::write(fd_.get(), text.data(), text.size()) != static_cast<::ssize_t>(text.size())) {
+        throw std::system_error(errno, std::generic_category(), "feeding " + path.string());
+    }
+}
+
+std::string FedFifo::unread() const {
+    std::string text(4096, '\0');
+    const ::ssize_t count = ::read(fd_.get(), text.data(), text.size());
+    text.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    return text;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
@@ -82,6 +107,40 @@ void write_standard_tree(const ScratchTree& tree, const std::optional<std::strin
 
 ProcessResult run_ferrule(const fs::path& dir, const std::vector<std::string>& args) {
     return run_process(FERRULE_BINARY, args, dir);
+}
+
+std::optional<ProcessResult> run_ferrule_unprivileged(const ScratchTree& tree,
+                                                      const std::vector<std::string>& args) {
+    if (::geteuid() != 0) {
+        return run_ferrule(tree.path(), args);
+    }
+    constexpr ::uid_t kNobody = 65534;
+    const auto hand_over = [&](const fs::path& path) {
+        if (::lchown(path.c_str(), kNobody, kNobody) != 0) {
+            throw std::runtime_error("cannot hand " + path.string() + " to uid 65534");
+        }
+    };
+    hand_over(tree.path());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree.path())) {
+        hand_over(entry.path());
+    }
+    const std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                "--"};
+    const auto run = [&](std::vector<std::string> command) -> std::optional<ProcessResult> {
+        command.insert(command.begin(), as_nobody.begin(), as_nobody.end());
+        try {
+            return run_process("setpriv", command, tree.path());
+        } catch (const std::system_error&) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<ProcessResult> probe = run({"test", "-x", tree.path().string()});
+    if (!probe || probe->exit_code != 0) {
+        return std::nullopt;
+    }
+    std::vector<std::string> command{FERRULE_BINARY};
+    command.insert(command.end(), args.begin(), args.end());
+    return run(command);
 }
 
 }  // namespace ferrule::testing

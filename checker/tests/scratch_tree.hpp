@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "unique_fd.hpp"
 
 namespace ferrule::testing {
 
@@ -29,6 +30,19 @@ class ScratchTree {
 
   private:
     std::filesystem::path path_;
+};
+
+// A FIFO that this process holds open for writing, with text waiting in it, as a writer that put
+// it in place of a file would leave it.
+class FedFifo {
+  public:
+    FedFifo(const std::filesystem::path& path, std::string_view text);
+
+    // What is still waiting in the FIFO: everything written, unless someone read from it.
+    std::string unread() const;
+
+  private:
+    UniqueFd fd_;
 };
 
 // Sets an environment variable (or unsets it, given no value) until destroyed, then restores it.
@@ -55,5 +69,12 @@ void write_standard_tree(const ScratchTree& tree, const std::optional<std::strin
 
 // Runs the built checker in `dir`.
 ProcessResult run_ferrule(const std::filesystem::path& dir, const std::vector<std::string>& args);
+
+// Runs the built checker in `tree` as a user whom file permissions bind: as this process when it
+// is not root, else through setpriv as user and group 65534 ("nobody"), to whom everything in the
+// tree is handed first. Returns nothing when that user cannot reach the tree (a temporary directory
+// closed to others) or setpriv cannot be run.
+std::optional<ProcessResult> run_ferrule_unprivileged(const ScratchTree& tree,
+                                                      const std::vector<std::string>& args);
 
 }  // namespace ferrule::testing

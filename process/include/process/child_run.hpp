@@ -14,8 +14,8 @@
 namespace process {
 
 struct ChildCommand {
-    // The file to execute, used without any search. A relative name is taken from this process's
-    // directory, not from the child's working directory.
+    // The file to execute (UTF-8), used without any search. A relative name is taken from this
+    // process's directory, not from the child's working directory.
     std::string program = {};
     std::vector<std::string> arguments = {};  // after the program name
     // The program name the child sees; empty: `program`.
@@ -28,16 +28,17 @@ struct ChildCommand {
     // standard output then stays empty).
     std::filesystem::path stdout_file = {};
     // Close the reading end of standard output before the child starts, as a reader that went
-    // away would.
+    // away would: the child's writes to it then fail (on POSIX systems the child gets SIGPIPE).
     bool stdout_reader_gone = false;
 };
 
 struct ChildOutput {
     std::string standard_output;
     std::string standard_error;
-    // The exit code when the child exited; absent when a signal ended it.
+    // The exit code when the child exited; absent when a signal ended it. On Windows it is always
+    // present: the code the system reports, its 32 bits taken as a signed number.
     std::optional<int> exit_code;
-    // The signal that ended the child, if one did.
+    // The signal that ended the child, if one did (never on Windows).
     std::optional<int> signal;
 };
 
@@ -45,13 +46,16 @@ struct ChildOutput {
 // program is loaded, so a relative program name is made absolute first.
 harness::Expected<std::string, harness::IoError> absolute_name(const std::string& name);
 
-// Starts the command with the null device as standard input, one pipe for each output stream,
-// every signal at its default disposition and none blocked (whatever this process ignores or
-// blocks). Both pipes are read side by side until both have ended, so that a child that fills one
+// Starts the command with the null device as standard input and one pipe for each output stream.
+// On POSIX systems the child starts with every signal at its default disposition and none blocked
+// (whatever this process ignores or blocks); on Windows it inherits only those three handles, and
+// its arguments are quoted so that the child's own splitting of its command line gives them back
+// exactly. Both pipes are read side by side until both have ended, so that a child that fills one
 // while the other is being read is never stuck; then the child is waited for. Errors of starting,
 // reading or waiting come back as the I/O error; an exit code other than 0 is no error here.
-// Every descriptor opened here is closed on every path, and the child is always waited for: one
-// whose output can no longer be read is killed first, so that no error path waits on it forever.
+// Every descriptor or handle opened here is closed on every path, and the child is always waited
+// for: one whose output can no longer be read is killed first, so that no error path waits on it
+// forever.
 harness::Expected<ChildOutput, harness::IoError> run_command(const ChildCommand& command);
 
 }  // namespace process

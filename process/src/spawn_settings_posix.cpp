@@ -1,4 +1,4 @@
-#include "spawn_settings.hpp"
+#include "spawn_settings_posix.hpp"
 
 #include <csignal>
 

@@ -6,9 +6,9 @@
 
 #include <system_error>
 
-#include "output_streams.hpp"
-#include "running_child.hpp"
-#include "spawn_settings.hpp"
+#include "output_streams_posix.hpp"
+#include "running_child_posix.hpp"
+#include "spawn_settings_posix.hpp"
 
 namespace process {
 

@@ -1,4 +1,4 @@
-#include "output_streams.hpp"
+#include "output_streams_posix.hpp"
 
 #include <poll.h>
 #include <unistd.h>

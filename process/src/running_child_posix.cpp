@@ -1,4 +1,4 @@
-#include "running_child.hpp"
+#include "running_child_posix.hpp"
 
 #include <sys/wait.h>
 
