@@ -18,10 +18,10 @@ using Writes = std::vector<std::string>;
 class MarkingAttributes final : public ConsoleAttributes {
   public:
     explicit MarkingAttributes(Output& out) : out_(out) {}
-    void set_foreground(int colour_number) override {
+    void show_colour(int colour_number) override {
         out_.write("[colour " + std::to_string(colour_number) + "]");
     }
-    void reset() override { out_.write("[reset]"); }
+    void restore_saved() override { out_.write("[reset]"); }
 
   private:
     Output& out_;

@@ -100,11 +100,11 @@ TEST(ConsoleAttributes, ChangeTheConsoleAndComeBackToWhatWasRead) {
     }
     EXPECT_TRUE(standard_output_is_terminal());
     const std::unique_ptr<ConsoleAttributes> console = standard_output_console_attributes();
-    console->set_foreground(1);
+    console->show_colour(1);
     EXPECT_EQ(shown_attributes(), foreground_attribute(1, *before));
-    console->set_foreground(6);
+    console->show_colour(6);
     EXPECT_EQ(shown_attributes(), foreground_attribute(6, *before));
-    console->reset();
+    console->restore_saved();
     EXPECT_EQ(shown_attributes(), before);
 }
 
@@ -112,8 +112,8 @@ TEST(ConsoleAttributes, WithoutAConsoleChangeNothingAndFailNowhere) {
     PipeAsStandardOutput pipe(L"selftest-no-console-" + std::to_wstring(::GetCurrentProcessId()));
     ASSERT_TRUE(pipe.made()) << ::GetLastError();
     const std::unique_ptr<ConsoleAttributes> console = standard_output_console_attributes();
-    console->set_foreground(2);
-    console->reset();
+    console->show_colour(2);
+    console->restore_saved();
     EXPECT_EQ(shown_attributes(), std::nullopt);
 }
 
