@@ -1,5 +1,5 @@
 # Under wine (a Windows build made on a POSIX host), the tests start git as a Windows program: a
-# git.exe of the tests' own (selftest/windows/git_for_wine.cpp, never installed) that runs the
+# git.exe of the tests' own (selftest/wine_git/git_for_wine.cpp, never installed) that runs the
 # build machine's git. It is built into a folder of its own, which the tests find through WINEPATH,
 # the variable wine puts in front of the Windows search path.
 #

@@ -18,12 +18,12 @@ namespace {
 
 // The child: this program running this test once more with FIXTURE_STOP_SIGNAL set to "CHILD",
 // which only waits. It has the null device for its standard streams, so that it holds no pipe of
-// whoever runs this suite. Its process id, or 0 when it could not be started.
-DWORD start_waiting_child() {
+// whoever runs this suite. Its process, or none when it could not be started.
+PROCESS_INFORMATION start_waiting_child() {
     wchar_t program[MAX_PATH];
     const DWORD length = ::GetModuleFileNameW(nullptr, program, MAX_PATH);
     if (length == 0 || length == MAX_PATH) {
-        return 0;
+        return {};
     }
     std::wstring command_line = L"\"";
     command_line += program;
@@ -42,11 +42,10 @@ DWORD start_waiting_child() {
                                           nullptr, nullptr, &startup, &child);
     ::CloseHandle(null_device);
     if (!started) {
-        return 0;
+        return {};
     }
     ::CloseHandle(child.hThread);
-    ::CloseHandle(child.hProcess);
-    return child.dwProcessId;
+    return child;
 }
 
 }  // namespace
@@ -60,15 +59,18 @@ void stops_its_own_run() {
         harness::fail_test("FIXTURE_STOP_SIGNAL and FIXTURE_CHILD_ID_FILE must be set");
     }
     if (std::string_view(signal_name) != "CHILD") {
-        const DWORD child = start_waiting_child();
-        if (child == 0) {
+        const PROCESS_INFORMATION child = start_waiting_child();
+        if (child.hProcess == nullptr) {
             harness::fail_test("cannot start the child: {}", ::GetLastError());
         }
-        std::ofstream(id_file) << child;
+        std::ofstream(id_file) << child.dwProcessId;
         const DWORD event =
             std::string_view(signal_name) == "INT" ? CTRL_C_EVENT : CTRL_BREAK_EVENT;
         if (!::GenerateConsoleCtrlEvent(event, 0)) {
-            harness::fail_test("cannot send the console event: {}", ::GetLastError());
+            const DWORD error = ::GetLastError();
+            // Without the stop nothing would end the child.
+            ::TerminateProcess(child.hProcess, 1);
+            harness::fail_test("cannot send the console event: {}", error);
         }
     }
     // The stop ends the process long before this does.

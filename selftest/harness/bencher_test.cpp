@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "wine.hpp"
+
 namespace harness {
 namespace {
 
@@ -17,6 +19,9 @@ TEST(Bencher, WithoutMeasuringTheRoutineRunsOnce) {
 }
 
 TEST(Bencher, MeasuringReportsTheTimePerIteration) {
+    if (selftest::running_under_wine()) {
+        GTEST_SKIP() << "wine returns at once from sleeps shorter than a millisecond";
+    }
     Bencher bencher(true);
     bencher.iter([] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
     ASSERT_TRUE(bencher.summary().has_value());

@@ -1,9 +1,8 @@
-// A report destination whose bytes a test can read back: an anonymous in-memory file.
+// A report destination whose bytes a test can read back: an anonymous in-memory file on POSIX
+// systems, a temporary file deleted when closed on Windows.
 #pragma once
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <memory>
 #include <string>
 
 #include "report/output.hpp"
@@ -12,27 +11,19 @@ namespace harness {
 
 class MemoryOutput {
   public:
-    MemoryOutput() : fd_(memfd_create("report", MFD_CLOEXEC)), output_(fd_) {}
-    ~MemoryOutput() { close(fd_); }
+    MemoryOutput();
+    ~MemoryOutput();
     MemoryOutput(const MemoryOutput&) = delete;
     MemoryOutput& operator=(const MemoryOutput&) = delete;
 
     Output& output() { return output_; }
 
-    std::string contents() const {
-        std::string bytes;
-        char buffer[4096];
-        off_t offset = 0;
-        ssize_t count;
-        while ((count = pread(fd_, buffer, sizeof buffer, offset)) > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(count));
-            offset += count;
-        }
-        return bytes;
-    }
+    std::string contents() const;
 
   private:
-    int fd_;
+    // The file as the platform holds it.
+    struct File;
+    std::unique_ptr<File> file_;
     Output output_;
 };
 

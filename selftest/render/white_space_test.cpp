@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string_view>
 
-#include "support/io_error.hpp"
 #include "white_space.hpp"
 
 namespace {
@@ -18,10 +16,6 @@ TEST(TrimEndWhiteSpace, RemovesTrailingUnicodeWhiteSpaceOnly) {
     EXPECT_EQ(trim_end_white_space("odd\x85 "), "odd\x85");
     EXPECT_EQ(trim_end_white_space(" \n "), "");
     EXPECT_EQ(trim_end_white_space(""), "");
-}
-
-TEST(SystemMessage, HasNoTrailingWhiteSpace) {
-    EXPECT_EQ(harness::system_message(ENOENT), "No such file or directory");
 }
 
 }  // namespace

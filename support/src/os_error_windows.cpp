@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "os_error_windows.hpp"
 #include "support/io_error.hpp"
 #include "support/wide_text.hpp"
 #include "white_space.hpp"
@@ -109,12 +110,16 @@ std::string system_message(int code) {
     wchar_t text[2048];
     const DWORD length = ::FormatMessageW(flags, module, lookup, 0, text,
                                           static_cast<DWORD>(std::size(text)), nullptr);
-    if (length == 0) {
-        const DWORD lookup_error = ::GetLastError();
+    const DWORD lookup_error = length == 0 ? ::GetLastError() : ERROR_SUCCESS;
+    return system_message_from(code, std::wstring_view(text, length), lookup_error);
+}
+
+std::string system_message_from(int code, std::wstring_view text, unsigned long lookup_error) {
+    if (text.empty()) {
         return "OS Error " + std::to_string(code) + " (FormatMessageW() returned error " +
                std::to_string(lookup_error) + ")";
     }
-    const std::optional<std::string> utf8 = from_wide(std::wstring_view(text, length));
+    const std::optional<std::string> utf8 = from_wide(text);
     if (!utf8) {
         return "OS Error " + std::to_string(code) + " (FormatMessageW() returned invalid UTF-16)";
     }

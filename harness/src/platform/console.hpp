@@ -16,9 +16,9 @@ class ConsoleAttributes {
     virtual ~ConsoleAttributes() = default;
     // Shows what follows in the colour numbered `colour_number` (0 to 15: the eight standard
     // terminal colours, then their bright forms), on the background read when this was made.
-    virtual void set_foreground(int colour_number) = 0;
+    virtual void show_colour(int colour_number) = 0;
     // Puts back the attributes read when this was made.
-    virtual void reset() = 0;
+    virtual void restore_saved() = 0;
 };
 
 // The attributes of standard output's console, read now; none where the system has no console

@@ -34,11 +34,11 @@ class StandardOutputConsole final : public ConsoleAttributes {
         }
     }
 
-    void set_foreground(int colour_number) override {
+    void show_colour(int colour_number) override {
         change_to(foreground_attribute(colour_number, saved_));
     }
 
-    void reset() override { change_to(saved_); }
+    void restore_saved() override { change_to(saved_); }
 
   private:
     // Output still held by the standard streams is written in the attributes it was printed in.

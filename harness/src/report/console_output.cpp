@@ -41,9 +41,9 @@ void ConsoleOutput::write(const PaintedText& text) {
                 out_.write(pending);
                 pending.clear();
             }
-            colour_.console->set_foreground(static_cast<int>(*part.colour));
+            colour_.console->show_colour(static_cast<int>(*part.colour));
             out_.write(part.text);
-            colour_.console->reset();
+            colour_.console->restore_saved();
         }
         if (!pending.empty()) {
             out_.write(pending);
