@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scratch_tree.hpp"
+#include "scratch_tree_posix.hpp"
 #include "unique_fd.hpp"
 
 namespace ferrule {

@@ -25,6 +25,10 @@ struct QuotingCase {
     std::string written;
 };
 
+void PrintTo(const QuotingCase& quoting_case, std::ostream* out) {
+    *out << quoting_case.name;
+}
+
 class WindowsCommandLine : public ::testing::TestWithParam<QuotingCase> {};
 
 // The arguments CommandLineToArgvW makes of `line`.

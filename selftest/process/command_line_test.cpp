@@ -12,6 +12,10 @@ struct QuotingCase {
     std::string written;
 };
 
+void PrintTo(const QuotingCase& quoting_case, std::ostream* out) {
+    *out << quoting_case.name;
+}
+
 class QuotedArgument : public testing::TestWithParam<QuotingCase> {};
 
 TEST_P(QuotedArgument, IsWrittenSoThatTheSplittingRuleGivesItBack) {

@@ -20,6 +20,10 @@ struct TicksCase {
     const char* time_count;  // the scratch directory name's time count
 };
 
+void PrintTo(const TicksCase& ticks_case, std::ostream* out) {
+    *out << ticks_case.name;
+}
+
 class TicksSinceEpoch : public testing::TestWithParam<TicksCase> {};
 
 TEST_P(TicksSinceEpoch, AreSecondsAndHundredsOfNanoseconds) {

@@ -134,6 +134,10 @@ struct ExitCase {
     int exit_code;
 };
 
+void PrintTo(const ExitCase& exit_case, std::ostream* out) {
+    *out << exit_case.name;
+}
+
 class WindowsChildExit : public testing::TestWithParam<ExitCase> {};
 
 TEST_P(WindowsChildExit, IsAlwaysPresentAsTheSystemReportsIt) {
