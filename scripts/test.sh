@@ -33,8 +33,10 @@ windows_build_and_test() {
   bash scripts/setup.sh --windows &&
     bash scripts/windows_googletest.sh &&
     bash scripts/wine_prefix.sh || return
-  export WINEPREFIX=$PWD/build/windows-wine WINEDEBUG=-all
+  export WINEPREFIX=$PWD/build/windows-wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
   wineserver -p
+  # The server's first program waits for wine's services to come up; that wait is taken here.
+  wine cmd /c exit
   local status=0
   build_and_test windows -DSUITE_WARNINGS_AS_ERRORS=ON &&
     bash scripts/example.sh --windows || status=$?

@@ -16,7 +16,8 @@ namespace {
 // and in the harness namespace; a frame without debug information is known by its name alone.
 bool is_machinery(const StackFrame& frame) {
     if (!frame.file.empty()) {
-        return frame.file.starts_with("harness/");
+        // Windows compilers may record the folder with either separator.
+        return frame.file.starts_with("harness/") || frame.file.starts_with("harness\\");
     }
     // The qualified name follows the return type, if the name shows one.
     std::string_view name = frame.function;
