@@ -11,6 +11,7 @@
 // - 16-byte keys whose first word and last word, rotated by 29 bits, have the same exclusive or:
 //   one hash value for all of them under a hash of a key's length and its first and last eight
 //   bytes mixed that way.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -88,11 +89,19 @@ std::string random_alphabet_key(std::mt19937_64& random) {
     return key;
 }
 
-std::string object_of(std::size_t count, const std::function<std::string(std::uint32_t)>& key) {
+// One object of `count` members whose keys `key` makes from the numbers 0 to count - 1, in an
+// order of `random`'s choosing, so that every set needs the same sorting of its members.
+std::string object_of(std::size_t count, const std::function<std::string(std::uint32_t)>& key,
+                      std::mt19937_64& random) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < count; ++i) {
+        keys.push_back(key(static_cast<std::uint32_t>(i)));
+    }
+    std::shuffle(keys.begin(), keys.end(), random);
     std::string document = "{";
     for (std::size_t i = 0; i < count; ++i) {
         document += i == 0 ? "\"" : ",\"";
-        document += key(static_cast<std::uint32_t>(i));
+        document += keys[i];
         document += "\":" + std::to_string(i);
     }
     return document + "}";
@@ -129,11 +138,15 @@ int main(int argc, char** argv) {
     }
     std::mt19937_64 random(20261216);
     for (const std::size_t count : {4096, 16384, 65536}) {
-        compare("24-byte keys sharing prefix and suffix", count, object_of(count, shared_ends_key),
-                object_of(count, [&](std::uint32_t) { return random_letters_key(24, random); }),
+        compare("24-byte keys sharing prefix and suffix", count,
+                object_of(count, shared_ends_key, random),
+                object_of(
+                    count, [&](std::uint32_t) { return random_letters_key(24, random); }, random),
                 rounds);
-        compare("16-byte keys of one first^rotl(last,29)", count, object_of(count, colliding_key),
-                object_of(count, [&](std::uint32_t) { return random_alphabet_key(random); }),
+        compare("16-byte keys of one first^rotl(last,29)", count,
+                object_of(count, colliding_key, random),
+                object_of(
+                    count, [&](std::uint32_t) { return random_alphabet_key(random); }, random),
                 rounds);
     }
 }

@@ -122,7 +122,7 @@ class Reader {
           at_(begin_),
           end_(begin_ + document.size()),
           document_(std::make_unique<Document>(chunk_size_for(document.size()))),
-          keys_(document_->arena) {}
+          keys_(document_->arena, process_hash_key()) {}
 
     harness::Expected<Value, ParseError> read_document() {
         if (read_value(0)) {

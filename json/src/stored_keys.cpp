@@ -1,6 +1,5 @@
 #include "stored_keys.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,34 +10,7 @@ namespace json {
 namespace {
 
 constexpr int first_slot_bits = 8;
-constexpr int last_slot_bits = 17;
-constexpr std::size_t max_keys = std::size_t{1} << (last_slot_bits - 1);
-
-// A hash of a key's length and of up to its first and last eight bytes; its high bits are the
-// most mixed.
-std::uint64_t hash_of(std::string_view key) {
-    const char* const bytes = key.data();
-    const std::size_t length = key.size();
-    std::uint64_t hash = length;
-    if (length >= 8) {
-        std::uint64_t first;
-        std::uint64_t last;
-        std::memcpy(&first, bytes, sizeof first);
-        std::memcpy(&last, bytes + length - 8, sizeof last);
-        hash ^= first ^ std::rotl(last, 29);
-    } else if (length >= 4) {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::memcpy(&first, bytes, sizeof first);
-        std::memcpy(&last, bytes + length - 4, sizeof last);
-        hash ^= first ^ std::uint64_t{last} << 32;
-    } else if (length > 0) {
-        hash ^= std::uint64_t{static_cast<unsigned char>(bytes[0])} << 8 ^
-                std::uint64_t{static_cast<unsigned char>(bytes[length / 2])} << 16 ^
-                std::uint64_t{static_cast<unsigned char>(bytes[length - 1])} << 24;
-    }
-    return hash * 0x9E3779B97F4A7C15;
-}
+constexpr std::size_t max_keys = std::size_t{1} << (StoredKeys::max_slot_bits - 1);
 
 // Whether two keys are equal; keys up to 16 bytes are compared in at most two overlapping loads.
 bool same_key(std::string_view a, std::string_view b) {
@@ -69,42 +41,67 @@ bool same_key(std::string_view a, std::string_view b) {
 }  // namespace
 
 const char* StoredKeys::keep(std::string_view key) {
+    const std::uint64_t hash = hash_(key);
     if (slots_.empty()) {
         grow();
     }
-    const std::size_t mask = slots_.size() - 1;
-    for (auto at = static_cast<std::size_t>(hash_of(key) >> (64 - slot_bits_));;
-         at = (at + 1) & mask) {
-        const char*& slot = slots_[at];
-        if (slot == nullptr) {
-            const char* const stored = Tree::stored_key(arena_, key);
-            if (count_ < max_keys) {
-                slot = stored;
-                ++count_;
-                if (2 * count_ > slots_.size()) {
-                    grow();
+    for (;;) {
+        const std::size_t mask = slots_.size() - 1;
+        auto at = static_cast<std::size_t>(hash >> (64 - slot_bits_));
+        for (std::size_t probe = 0; probe < max_probes; ++probe, at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.key == nullptr) {
+                const char* const stored = Tree::stored_key(arena_, key);
+                if (count_ < max_keys) {
+                    slot = {hash, stored};
+                    ++count_;
+                    if (2 * count_ > slots_.size()) {
+                        grow();
+                    }
                 }
+                return stored;
             }
-            return stored;
+            if (slot.hash == hash && same_key(Tree::key_at(slot.key), key)) {
+                return slot.key;
+            }
         }
-        if (same_key(Tree::key_at(slot), key)) {
-            return slot;
+        if (slot_bits_ == max_slot_bits) {
+            return Tree::stored_key(arena_, key);
         }
+        grow();
     }
 }
 
-void StoredKeys::grow() {
-    std::vector<const char*> old = std::move(slots_);
-    slot_bits_ = old.empty() ? first_slot_bits : slot_bits_ + 1;
-    slots_.assign(std::size_t{1} << slot_bits_, nullptr);
+bool StoredKeys::enter(Slot entry) {
     const std::size_t mask = slots_.size() - 1;
-    for (const char* stored : old) {
-        if (stored != nullptr) {
-            auto at = static_cast<std::size_t>(hash_of(Tree::key_at(stored)) >> (64 - slot_bits_));
-            while (slots_[at] != nullptr) {
-                at = (at + 1) & mask;
+    auto at = static_cast<std::size_t>(entry.hash >> (64 - slot_bits_));
+    for (std::size_t probe = 0; probe < max_probes; ++probe, at = (at + 1) & mask) {
+        if (slots_[at].key == nullptr) {
+            slots_[at] = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+void StoredKeys::grow() {
+    const std::vector<Slot> old = std::move(slots_);
+    for (int bits = old.empty() ? first_slot_bits : slot_bits_ + 1;; ++bits) {
+        slot_bits_ = bits;
+        slots_.assign(std::size_t{1} << bits, Slot{});
+        count_ = 0;
+        bool all_entered = true;
+        for (const Slot& entry : old) {
+            if (entry.key != nullptr) {
+                if (enter(entry)) {
+                    ++count_;
+                } else {
+                    all_entered = false;
+                }
             }
-            slots_[at] = stored;
+        }
+        if (all_entered || bits == max_slot_bits) {
+            return;
         }
     }
 }
