@@ -41,43 +41,72 @@ bool same_key(std::string_view a, std::string_view b) {
 }  // namespace
 
 const char* StoredKeys::keep(std::string_view key) {
-    const std::uint64_t hash = hash_(key);
+    if (previous_ != no_slot) {
+        const std::uint32_t predicted = slots_[previous_].follower;
+        if (predicted != no_slot && same_key(Tree::key_at(slots_[predicted].key), key)) {
+            previous_ = predicted;
+            return slots_[predicted].key;
+        }
+    }
+    const char* stored = nullptr;
+    const std::uint32_t slot = find(key, stored);
+    if (previous_ != no_slot) {
+        slots_[previous_].follower = slot;
+    }
+    previous_ = slot;
+    return stored;
+}
+
+std::uint32_t StoredKeys::find(std::string_view key, const char*& stored) {
+    const auto hash = static_cast<std::uint32_t>(hash_(key) >> 32);
     if (slots_.empty()) {
         grow();
     }
+    // A new key is copied once, even when the table grows after it was entered.
+    const auto store = [&] {
+        if (stored == nullptr) {
+            stored = Tree::stored_key(arena_, key);
+        }
+    };
     for (;;) {
         const std::size_t mask = slots_.size() - 1;
-        auto at = static_cast<std::size_t>(hash >> (64 - slot_bits_));
-        for (std::size_t probe = 0; probe < max_probes; ++probe, at = (at + 1) & mask) {
-            Slot& slot = slots_[at];
-            if (slot.key == nullptr) {
-                const char* const stored = Tree::stored_key(arena_, key);
-                if (count_ < max_keys) {
-                    slot = {hash, stored};
-                    ++count_;
-                    if (2 * count_ > slots_.size()) {
-                        grow();
-                    }
-                }
-                return stored;
-            }
+        std::size_t at = home_of(hash);
+        std::size_t probe = 0;
+        for (; probe < max_probes && slots_[at].key != nullptr; ++probe, at = (at + 1) & mask) {
+            const Slot& slot = slots_[at];
             if (slot.hash == hash && same_key(Tree::key_at(slot.key), key)) {
-                return slot.key;
+                stored = slot.key;
+                return static_cast<std::uint32_t>(at);
             }
         }
-        if (slot_bits_ == max_slot_bits) {
-            return Tree::stored_key(arena_, key);
+        if (probe == max_probes) {
+            if (slot_bits_ == max_slot_bits) {
+                store();
+                return no_slot;
+            }
+            grow();
+            continue;
         }
+        store();
+        if (count_ == max_keys) {
+            return no_slot;
+        }
+        slots_[at] = {stored, hash, no_slot};
+        ++count_;
+        if (2 * count_ <= slots_.size()) {
+            return static_cast<std::uint32_t>(at);
+        }
+        // The key moves with the others and is found again in the larger table.
         grow();
     }
 }
 
-bool StoredKeys::enter(Slot entry) {
+bool StoredKeys::enter(const Slot& entry) {
     const std::size_t mask = slots_.size() - 1;
-    auto at = static_cast<std::size_t>(entry.hash >> (64 - slot_bits_));
+    std::size_t at = home_of(entry.hash);
     for (std::size_t probe = 0; probe < max_probes; ++probe, at = (at + 1) & mask) {
         if (slots_[at].key == nullptr) {
-            slots_[at] = entry;
+            slots_[at] = {entry.key, entry.hash, no_slot};
             return true;
         }
     }
@@ -86,6 +115,7 @@ bool StoredKeys::enter(Slot entry) {
 
 void StoredKeys::grow() {
     const std::vector<Slot> old = std::move(slots_);
+    previous_ = no_slot;
     for (int bits = old.empty() ? first_slot_bits : slot_bits_ + 1;; ++bits) {
         slot_bits_ = bits;
         slots_.assign(std::size_t{1} << bits, Slot{});

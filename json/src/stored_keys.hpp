@@ -13,6 +13,8 @@ namespace json {
 
 // A table of the keys stored so far, by a keyed hash of all their bytes, that grows with the
 // number of distinct keys up to 65,536 of them; a key beyond those is stored each time it appears.
+// Each key also remembers the key that followed it last time: records of one kind repeat their
+// keys in the same order, and a key that follows as it did before is found without hashing it.
 class StoredKeys {
   public:
     // The table never has more slots than this, at most half of them taken.
@@ -31,18 +33,27 @@ class StoredKeys {
     std::size_t slot_count() const { return slots_.size(); }
 
   private:
+    static constexpr std::uint32_t no_slot = UINT32_MAX;
+
     // An empty slot has no key.
     struct Slot {
-        std::uint64_t hash = 0;
         const char* key = nullptr;
+        // The top 32 bits of the key's hash, whose top bits are its own slot.
+        std::uint32_t hash = 0;
+        // The slot of the key that followed this one last time.
+        std::uint32_t follower = no_slot;
     };
 
+    // The slot of `key`, entered now if it is new, with its stored bytes in `stored`; `no_slot`
+    // for a key stored without entering the table.
+    std::uint32_t find(std::string_view key, const char*& stored);
     // Puts `entry` into the first empty slot at most `max_probes` from its own; false when there
     // is none.
-    bool enter(Slot entry);
+    bool enter(const Slot& entry);
     // Doubles the slots, more than once when a key would lie too far in the larger table; in the
-    // largest table such keys are left out.
+    // largest table such keys are left out. Slots move, so every follower is forgotten.
     void grow();
+    std::size_t home_of(std::uint32_t hash) const { return hash >> (32 - slot_bits_); }
 
     Arena& arena_;
     KeyHash hash_;
@@ -50,6 +61,8 @@ class StoredKeys {
     std::vector<Slot> slots_;
     int slot_bits_ = 0;
     std::size_t count_ = 0;
+    // The slot of the key kept last.
+    std::uint32_t previous_ = no_slot;
 };
 
 }  // namespace json
