@@ -115,6 +115,18 @@ std::size_t chunk_size_for(std::size_t document_size) {
     return std::clamp<std::size_t>(document_size / 8, 1024, 64 * 1024);
 }
 
+// What tells the separators of lists and of objects apart: the closing bracket, and the errors
+// for an input that ends inside one and for an element or member followed by neither a comma
+// nor the closing bracket.
+struct Brackets {
+    char closing;
+    ErrorCode end_inside;
+    ErrorCode bad_separator;
+};
+
+constexpr Brackets list_brackets{']', ErrorCode::end_in_list, ErrorCode::bad_list_separator};
+constexpr Brackets object_brackets{'}', ErrorCode::end_in_object, ErrorCode::bad_object_separator};
+
 class Reader {
   public:
     explicit Reader(std::string_view document)
@@ -237,6 +249,38 @@ class Reader {
         return true;
     }
 
+    // What follows an element or a member.
+    enum class After { another, closing, error };
+
+    // The step after an element or a member: white space, then either the closing bracket, which
+    // is left for the caller to pass, or a comma, white space and anything but the closing
+    // bracket, which the caller reads as the next element or member.
+    [[gnu::always_inline]] After read_separator(const Brackets& brackets) {
+        skip_white_space();
+        if (at_ == end_) {
+            fail_at_end(brackets.end_inside);
+            return After::error;
+        }
+        if (*at_ == brackets.closing) {
+            return After::closing;
+        }
+        if (*at_ != ',') {
+            fail_at(brackets.bad_separator, at_);
+            return After::error;
+        }
+        ++at_;
+        skip_white_space();
+        if (at_ == end_) {
+            fail_at_end(ErrorCode::end_in_value);
+            return After::error;
+        }
+        if (*at_ == brackets.closing) {
+            fail_at(ErrorCode::trailing_comma, at_);
+            return After::error;
+        }
+        return After::another;
+    }
+
     // The elements gather on the value stack above `mark`; once the list is closed they move to
     // an array of their exact count in the arena.
     bool read_list(unsigned depth) {
@@ -254,23 +298,12 @@ class Reader {
                 if (!read_value(depth + 1)) {
                     return false;
                 }
-                skip_white_space();
-                if (at_ == end_) {
-                    return fail_at_end(ErrorCode::end_in_list);
+                const After after = read_separator(list_brackets);
+                if (after == After::error) {
+                    return false;
                 }
-                if (*at_ == ']') {
+                if (after == After::closing) {
                     break;
-                }
-                if (*at_ != ',') {
-                    return fail_at(ErrorCode::bad_list_separator, at_);
-                }
-                ++at_;
-                skip_white_space();
-                if (at_ == end_) {
-                    return fail_at_end(ErrorCode::end_in_value);
-                }
-                if (*at_ == ']') {
-                    return fail_at(ErrorCode::trailing_comma, at_);
                 }
             }
         }
@@ -320,23 +353,12 @@ class Reader {
                 }
                 members_.push_back(Tree::member(key, std::move(values_.back())));
                 values_.pop_back();
-                skip_white_space();
-                if (at_ == end_) {
-                    return fail_at_end(ErrorCode::end_in_object);
+                const After after = read_separator(object_brackets);
+                if (after == After::error) {
+                    return false;
                 }
-                if (*at_ == '}') {
+                if (after == After::closing) {
                     break;
-                }
-                if (*at_ != ',') {
-                    return fail_at(ErrorCode::bad_object_separator, at_);
-                }
-                ++at_;
-                skip_white_space();
-                if (at_ == end_) {
-                    return fail_at_end(ErrorCode::end_in_value);
-                }
-                if (*at_ == '}') {
-                    return fail_at(ErrorCode::trailing_comma, at_);
                 }
             }
         }
@@ -624,21 +646,43 @@ class Reader {
         return true;
     }
 
+    // A number literal as it is read: what the steps below gather for making its value.
+    struct NumberLiteral {
+        // The first byte, the sign if there is one.
+        const char* start;
+        bool negative;
+        const char* integer_digits = nullptr;
+        // The integer part, while `fits` says that it fits in 64 bits.
+        std::uint64_t magnitude = 0;
+        bool fits = true;
+        // All digits, up to 19 of them, as one integer, and the power of ten that scales it;
+        // only while `short_literal` says that the literal has no more digits, and no more than
+        // four exponent digits.
+        std::uint64_t digits = 0;
+        std::int64_t exponent = 0;
+        bool short_literal = true;
+        // Without a fraction or an exponent.
+        bool integral = true;
+    };
+
     // An integer literal is held as an unsigned or (when negative) signed 64-bit integer when
     // it fits; everything else, "-0" included, as the correctly rounded double. While checking
     // the literal, the reader gathers its digits for the exact conversion of short literals.
     bool read_number() {
-        const char* start = at_;
-        const bool negative = *at_ == '-';
-        if (negative) {
+        NumberLiteral literal{.start = at_, .negative = *at_ == '-'};
+        if (literal.negative) {
             ++at_;
             if (at_ == end_) {
                 return fail_at_end(ErrorCode::bad_number);
             }
         }
-        const char* const integer_digits = at_;
-        std::uint64_t magnitude = 0;
-        bool fits = true;
+        return read_integer_part(literal) && read_fraction(literal) && read_exponent(literal) &&
+               push_number(literal);
+    }
+
+    // "0", or a digit from 1 on and any digits after it, accumulated while they fit 64 bits.
+    [[gnu::always_inline]] bool read_integer_part(NumberLiteral& literal) {
+        literal.integer_digits = at_;
         if (*at_ == '0') {
             ++at_;
             if (at_ != end_ && is_digit(*at_)) {
@@ -646,79 +690,102 @@ class Reader {
             }
         } else if (is_digit(*at_)) {
             constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-            read_short_integer(magnitude);
+            read_short_integer(literal.magnitude);
             for (; at_ != end_ && is_digit(*at_); ++at_) {
                 const auto digit = static_cast<std::uint64_t>(*at_ - '0');
-                fits = fits && magnitude <= (max - digit) / 10;
-                magnitude = magnitude * 10 + digit;
+                literal.fits = literal.fits && literal.magnitude <= (max - digit) / 10;
+                literal.magnitude = literal.magnitude * 10 + digit;
             }
         } else {
             return fail_at(ErrorCode::bad_number, at_);
         }
-        // All digits, up to 19 of them, as one integer, and the power of ten that scales it.
-        std::uint64_t digits = magnitude;
-        std::int64_t exponent = 0;
-        bool short_literal = at_ - integer_digits <= max_short_digits;
-        bool integral = true;
-        if (at_ != end_ && *at_ == '.') {
-            integral = false;
-            ++at_;
-            const char* const fraction = at_;
-            if (!read_fraction_digits(digits)) {
-                return false;
-            }
-            short_literal = short_literal && at_ - integer_digits <= max_short_digits + 1;
-            if (short_literal) {
-                exponent = fraction - at_;
-            }
+        literal.digits = literal.magnitude;
+        literal.short_literal = at_ - literal.integer_digits <= max_short_digits;
+        return true;
+    }
+
+    // A point and one or more digits, if the literal goes on with a point; the digits join
+    // those of the integer part, and each lowers the power of ten by one.
+    [[gnu::always_inline]] bool read_fraction(NumberLiteral& literal) {
+        if (at_ == end_ || *at_ != '.') {
+            return true;
         }
-        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
-            integral = false;
-            ++at_;
-            const bool negative_exponent = at_ != end_ && *at_ == '-';
-            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) {
-                ++at_;
-            }
-            const char* const exponent_digits = at_;
-            if (!read_digits()) {
-                return false;
-            }
-            short_literal = short_literal && at_ - exponent_digits <= 4;
-            if (short_literal) {
-                std::int64_t scale = 0;
-                for (const char* d = exponent_digits; d != at_; ++d) {
-                    scale = scale * 10 + (*d - '0');
-                }
-                exponent += negative_exponent ? -scale : scale;
-            }
+        literal.integral = false;
+        ++at_;
+        const char* const fraction = at_;
+        if (!read_fraction_digits(literal.digits)) {
+            return false;
         }
-        if (integral && fits) {
-            if (!negative) {
-                values_.push_back(Tree::unsigned_integer(magnitude));
+        literal.short_literal =
+            literal.short_literal && at_ - literal.integer_digits <= max_short_digits + 1;
+        if (literal.short_literal) {
+            literal.exponent = fraction - at_;
+        }
+        return true;
+    }
+
+    // An exponent mark, a sign or none and one or more digits, if the literal goes on with an
+    // exponent mark; up to four digits are added to the power of ten.
+    [[gnu::always_inline]] bool read_exponent(NumberLiteral& literal) {
+        if (at_ == end_ || (*at_ != 'e' && *at_ != 'E')) {
+            return true;
+        }
+        literal.integral = false;
+        ++at_;
+        const bool negative = at_ != end_ && *at_ == '-';
+        if (at_ != end_ && (*at_ == '+' || *at_ == '-')) {
+            ++at_;
+        }
+        const char* const exponent_digits = at_;
+        if (!read_digits()) {
+            return false;
+        }
+        literal.short_literal = literal.short_literal && at_ - exponent_digits <= 4;
+        if (literal.short_literal) {
+            std::int64_t scale = 0;
+            for (const char* d = exponent_digits; d != at_; ++d) {
+                scale = scale * 10 + (*d - '0');
+            }
+            literal.exponent += negative ? -scale : scale;
+        }
+        return true;
+    }
+
+    // Pushes the value of the literal read: an integer when it is one and fits, else a double.
+    [[gnu::always_inline]] bool push_number(const NumberLiteral& literal) {
+        if (literal.integral && literal.fits) {
+            if (!literal.negative) {
+                values_.push_back(Tree::unsigned_integer(literal.magnitude));
                 return true;
             }
-            if (magnitude != 0 && magnitude <= std::uint64_t{1} << 63) {
-                values_.push_back(Tree::signed_integer(static_cast<std::int64_t>(0 - magnitude)));
+            if (literal.magnitude != 0 && literal.magnitude <= std::uint64_t{1} << 63) {
+                values_.push_back(
+                    Tree::signed_integer(static_cast<std::int64_t>(0 - literal.magnitude)));
                 return true;
             }
         }
-        std::optional<double> value;
-        if (short_literal) {
-            value = exact_double(digits, exponent);
-            if (!value) {
-                value = approximated_double(digits, exponent);
-            }
-        }
-        if (value) {
-            *value = negative ? -*value : *value;
-        } else {
-            value = to_double(std::string_view(start, static_cast<std::size_t>(at_ - start)));
-            if (!value) {
-                return fail_at(ErrorCode::number_out_of_range, at_ - 1);
-            }
+        const std::optional<double> value = double_of(literal);
+        if (!value) {
+            return fail_at(ErrorCode::number_out_of_range, at_ - 1);
         }
         values_.push_back(Tree::floating(*value));
         return true;
+    }
+
+    // The correctly rounded double of the literal read: from its gathered digits where one of the
+    // fast conversions decides it, else from its text. Empty when it lies beyond the doubles.
+    [[gnu::always_inline]] std::optional<double> double_of(const NumberLiteral& literal) const {
+        if (literal.short_literal) {
+            std::optional<double> value = exact_double(literal.digits, literal.exponent);
+            if (!value) {
+                value = approximated_double(literal.digits, literal.exponent);
+            }
+            if (value) {
+                return literal.negative ? -*value : *value;
+            }
+        }
+        return to_double(
+            std::string_view(literal.start, static_cast<std::size_t>(at_ - literal.start)));
     }
 
     const char* const begin_;
