@@ -255,7 +255,7 @@ class Reader {
     // The step after an element or a member: white space, then either the closing bracket, which
     // is left for the caller to pass, or a comma, white space and anything but the closing
     // bracket, which the caller reads as the next element or member.
-    [[gnu::always_inline]] After read_separator(const Brackets& brackets) {
+    After read_separator(const Brackets& brackets) {
         skip_white_space();
         if (at_ == end_) {
             fail_at_end(brackets.end_inside);
@@ -601,7 +601,7 @@ class Reader {
 
     // An integer part of fewer than eight digits in one step, while eight bytes are left;
     // longer ones are left to the caller, digit by digit.
-    void read_short_integer(std::uint64_t& magnitude) {
+    [[gnu::always_inline]] void read_short_integer(std::uint64_t& magnitude) {
         if constexpr (std::endian::native == std::endian::little) {
             if (end_ - at_ >= 8) {
                 std::uint64_t word;
@@ -617,7 +617,7 @@ class Reader {
     // The digits after a point, one or more, appended to `digits`, up to eight at a time while
     // eight bytes are left; past 19 digits in all `digits` wraps around, and the caller no longer
     // uses it.
-    bool read_fraction_digits(std::uint64_t& digits) {
+    [[gnu::always_inline]] bool read_fraction_digits(std::uint64_t& digits) {
         if (at_ == end_) {
             return fail_at_end(ErrorCode::bad_number);
         }
@@ -646,7 +646,9 @@ class Reader {
         return true;
     }
 
-    // A number literal as it is read: what the steps below gather for making its value.
+    // A number literal as it is read: what the steps below gather for making its value. The
+    // steps, and the digit readers they call, are inlined into one piece, so that these fields
+    // stay in registers as the locals of one function would.
     struct NumberLiteral {
         // The first byte, the sign if there is one.
         const char* start;
@@ -668,7 +670,7 @@ class Reader {
     // An integer literal is held as an unsigned or (when negative) signed 64-bit integer when
     // it fits; everything else, "-0" included, as the correctly rounded double. While checking
     // the literal, the reader gathers its digits for the exact conversion of short literals.
-    bool read_number() {
+    [[gnu::always_inline]] bool read_number() {
         NumberLiteral literal{.start = at_, .negative = *at_ == '-'};
         if (literal.negative) {
             ++at_;
@@ -751,7 +753,9 @@ class Reader {
         return true;
     }
 
-    // Pushes the value of the literal read: an integer when it is one and fits, else a double.
+    // Pushes the value of the literal read: an integer when it is one and fits, else the
+    // correctly rounded double, from its gathered digits where one of the fast conversions
+    // decides it and from its text otherwise.
     [[gnu::always_inline]] bool push_number(const NumberLiteral& literal) {
         if (literal.integral && literal.fits) {
             if (!literal.negative) {
@@ -764,28 +768,24 @@ class Reader {
                 return true;
             }
         }
-        const std::optional<double> value = double_of(literal);
-        if (!value) {
-            return fail_at(ErrorCode::number_out_of_range, at_ - 1);
-        }
-        values_.push_back(Tree::floating(*value));
-        return true;
-    }
-
-    // The correctly rounded double of the literal read: from its gathered digits where one of the
-    // fast conversions decides it, else from its text. Empty when it lies beyond the doubles.
-    [[gnu::always_inline]] std::optional<double> double_of(const NumberLiteral& literal) const {
+        std::optional<double> value;
         if (literal.short_literal) {
-            std::optional<double> value = exact_double(literal.digits, literal.exponent);
+            value = exact_double(literal.digits, literal.exponent);
             if (!value) {
                 value = approximated_double(literal.digits, literal.exponent);
             }
-            if (value) {
-                return literal.negative ? -*value : *value;
+        }
+        if (value) {
+            *value = literal.negative ? -*value : *value;
+        } else {
+            value = to_double(
+                std::string_view(literal.start, static_cast<std::size_t>(at_ - literal.start)));
+            if (!value) {
+                return fail_at(ErrorCode::number_out_of_range, at_ - 1);
             }
         }
-        return to_double(
-            std::string_view(literal.start, static_cast<std::size_t>(at_ - literal.start)));
+        values_.push_back(Tree::floating(*value));
+        return true;
     }
 
     const char* const begin_;

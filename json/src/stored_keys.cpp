@@ -1,7 +1,9 @@
 #include "stored_keys.hpp"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "tree.hpp"
 
@@ -42,16 +44,20 @@ bool same_key(std::string_view a, std::string_view b) {
 
 const char* StoredKeys::keep(std::string_view key) {
     if (previous_ != no_slot) {
-        const std::uint32_t predicted = slots_[previous_].follower;
-        if (predicted != no_slot && same_key(Tree::key_at(slots_[predicted].key), key)) {
-            previous_ = predicted;
-            return slots_[predicted].key;
+        std::array<std::uint32_t, 2>& followers = slots_[previous_].followers;
+        for (std::uint32_t& follower : followers) {
+            if (follower != no_slot && same_key(Tree::key_at(slots_[follower].key), key)) {
+                std::swap(follower, followers[0]);
+                previous_ = followers[0];
+                return slots_[previous_].key;
+            }
         }
     }
     const char* stored = nullptr;
     const std::uint32_t slot = find(key, stored);
-    if (previous_ != no_slot) {
-        slots_[previous_].follower = slot;
+    if (previous_ != no_slot && slot != no_slot) {
+        std::array<std::uint32_t, 2>& followers = slots_[previous_].followers;
+        followers = {slot, followers[0]};
     }
     previous_ = slot;
     return stored;
@@ -91,7 +97,7 @@ std::uint32_t StoredKeys::find(std::string_view key, const char*& stored) {
         if (count_ == max_keys) {
             return no_slot;
         }
-        slots_[at] = {stored, hash, no_slot};
+        slots_[at] = {stored, hash};
         ++count_;
         if (2 * count_ <= slots_.size()) {
             return static_cast<std::uint32_t>(at);
@@ -106,7 +112,7 @@ bool StoredKeys::enter(const Slot& entry) {
     std::size_t at = home_of(entry.hash);
     for (std::size_t probe = 0; probe < max_probes; ++probe, at = (at + 1) & mask) {
         if (slots_[at].key == nullptr) {
-            slots_[at] = {entry.key, entry.hash, no_slot};
+            slots_[at] = {entry.key, entry.hash};
             return true;
         }
     }

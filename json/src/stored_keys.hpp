@@ -1,6 +1,7 @@
 // The keys of one document, each stored once in its arena.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,8 +14,9 @@ namespace json {
 
 // A table of the keys stored so far, by a keyed hash of all their bytes, that grows with the
 // number of distinct keys up to 65,536 of them; a key beyond those is stored each time it appears.
-// Each key also remembers the key that followed it last time: records of one kind repeat their
-// keys in the same order, and a key that follows as it did before is found without hashing it.
+// Each key also remembers the last two keys that followed it: records of one kind repeat their
+// keys in much the same order, and a key that follows as one did before is found without hashing
+// it.
 class StoredKeys {
   public:
     // The table never has more slots than this, at most half of them taken.
@@ -40,8 +42,8 @@ class StoredKeys {
         const char* key = nullptr;
         // The top 32 bits of the key's hash, whose top bits are its own slot.
         std::uint32_t hash = 0;
-        // The slot of the key that followed this one last time.
-        std::uint32_t follower = no_slot;
+        // The slots of the last two keys that followed this one, the latest first.
+        std::array<std::uint32_t, 2> followers = {no_slot, no_slot};
     };
 
     // The slot of `key`, entered now if it is new, with its stored bytes in `stored`; `no_slot`
