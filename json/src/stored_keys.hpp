@@ -16,7 +16,7 @@ namespace json {
 // number of distinct keys up to 65,536 of them; a key beyond those is stored each time it appears.
 // Each key also remembers the last two keys that followed it: records of one kind repeat their
 // keys in much the same order, and a key that follows as one did before is found without hashing
-// it.
+// it; any other key costs at most two comparisons more.
 class StoredKeys {
   public:
     // The table never has more slots than this, at most half of them taken.
