@@ -190,6 +190,14 @@ bool ends_soon(const std::string& id) {
     return false;
 }
 
+// The document of a run of `tests` tests stopped by SIG`name` after the test cases `cases`.
+std::string stopped_document(int tests, const std::string& cases, const std::string& name) {
+    return suite_start(0, tests, 0) + cases + "<system-out/><system-err>run stopped by SIG" + name +
+           "</system-err></testsuite></testsuites>\n";
+}
+
+const std::string passes_case = R"(<testcase classname="toplevel" name="passes" time="0"/>)";
+
 class JunitStoppedRun : public testing::TestWithParam<std::pair<const char*, int>> {};
 
 TEST_P(JunitStoppedRun, EndsTheDocumentAndTheTestsChildren) {
@@ -202,10 +210,7 @@ TEST_P(JunitStoppedRun, EndsTheDocumentAndTheTestsChildren) {
                           {{"TEST_ALLOW_UNSTABLE", "1"},
                            {"FIXTURE_STOP_SIGNAL", name},
                            {"FIXTURE_CHILD_ID_FILE", id_file}});
-    EXPECT_EQ(run.out, suite_start(0, 2, 0) +
-                           R"(<testcase classname="toplevel" name="passes" time="0"/>)"
-                           "<system-out/><system-err>run stopped by SIG" +
-                           std::string(name) + "</system-err></testsuite></testsuites>\n");
+    EXPECT_EQ(run.out, stopped_document(2, passes_case, name));
     expect_valid_junit(run.out);
     EXPECT_EQ(run.signal, signal);
     std::string child_id;
@@ -217,6 +222,23 @@ TEST_P(JunitStoppedRun, EndsTheDocumentAndTheTestsChildren) {
 INSTANTIATE_TEST_SUITE_P(Signals, JunitStoppedRun,
                          testing::Values(std::pair{"INT", SIGINT}, std::pair{"TERM", SIGTERM}),
                          [](const auto& info) { return std::string(info.param.first); });
+
+TEST(JunitStoppedRunWithALogFile, EndsTheDocumentAndTheLog) {
+    TemporaryFolder folder;
+    const std::string log_path = folder.path() / "log.txt";
+    ChildResult run = run_fixture_suite(
+        {"-Z", "unstable-options", "--format", "junit", "--test-threads", "1", "--logfile",
+         log_path, "--include-ignored", "--exact", "passes", "stops_its_own_run"},
+        {{"TEST_ALLOW_UNSTABLE", "1"},
+         {"FIXTURE_STOP_SIGNAL", "TERM"},
+         {"FIXTURE_CHILD_ID_FILE", folder.path() / "child-id"}});
+    EXPECT_EQ(run.out,
+              "warning: `--logfile` is deprecated" + stopped_document(2, passes_case, "TERM"));
+    EXPECT_EQ(run.signal, SIGTERM);
+    std::ifstream file(log_path);
+    std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log, "ok passes\n");
+}
 
 }  // namespace
 }  // namespace selftest
