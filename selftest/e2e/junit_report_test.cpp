@@ -6,12 +6,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <thread>
 
 #include "fixture_run.hpp"
+#include "paced_child.hpp"
 #include "report_checks.hpp"
 #include "temporary_folder.hpp"
 
@@ -238,6 +240,44 @@ TEST(JunitStoppedRunWithALogFile, EndsTheDocumentAndTheLog) {
     std::ifstream file(log_path);
     std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(log, "ok passes\n");
+}
+
+// ASAN_OPTIONS as set, with the check that the sanitizer's runtime is loaded first turned off:
+// the preloaded library comes before it.
+std::string sanitizer_options_for_preloading() {
+    const char* set = std::getenv("ASAN_OPTIONS");
+    return (set ? std::string(set) + ":" : std::string()) + "verify_asan_link_order=0";
+}
+
+TEST(JunitStoppedRun, AStopWhileTheStopHandlingIsInstalledEndsTheDocument) {
+    ChildResult run =
+        run_fixture_suite({"-Z", "unstable-options", "--format", "junit", "no test has this name"},
+                          {{"TEST_ALLOW_UNSTABLE", "1"},
+                           {"LD_PRELOAD", STOP_IN_FIRST_PIPE_PATH},
+                           {"ASAN_OPTIONS", sanitizer_options_for_preloading()}});
+    EXPECT_EQ(run.out, stopped_document(0, "", "TERM"));
+    expect_valid_junit(run.out);
+    EXPECT_EQ(run.signal, SIGTERM);
+}
+
+TEST(JunitStoppedRun, AStopWhileTheLastOfTheDocumentIsWrittenEndsTheProcessAfterIt) {
+    const std::vector<std::string> arguments = {
+        "-Z",      "unstable-options", "--format", "junit", "--test-threads", "1", "--show-output",
+        "--exact", "prints::megabytes"};
+    const std::map<std::string, std::optional<std::string>> unstable = {
+        {"TEST_ALLOW_UNSTABLE", "1"}};
+    ChildResult ordinary = run_fixture_suite(arguments, unstable);
+    ASSERT_EQ(ordinary.status, 0);
+    PacedChild child(fixture_suite(arguments, unstable));
+    // The document's body is one write after the last result has been taken, of megabytes that
+    // the pipe cannot hold: the run waits in that write until this test reads on.
+    ASSERT_TRUE(child.read_until("<testsuites>"));
+    ASSERT_EQ(::kill(child.id(), SIGTERM), 0);
+    ChildResult stopped = child.finish();
+    EXPECT_TRUE(stopped.out == ordinary.out)
+        << "a document of " << stopped.out.size() << " bytes, not " << ordinary.out.size();
+    EXPECT_EQ(stopped.status, std::nullopt);
+    EXPECT_EQ(stopped.signal, SIGTERM);
 }
 
 }  // namespace

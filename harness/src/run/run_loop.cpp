@@ -228,18 +228,23 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, Re
     run.tally().total = selection.size();
     run.tally().filtered_out = registry.size() - selection.size();
 
+    // In place before the report's first byte, so that a stop at any moment ends the report.
+    StopSignals stop_signals(state->results);
     std::optional<std::uint64_t> seed = shuffle_seed(config);
     writer.run_started(selection.size(), seed);
     if (seed) {
         shuffle_by_seed(tests, *seed, [](const PendingTest& test) { return test.record; });
     }
 
-    const StopSignals stop_signals(state->results);
     try {
         if (settings.thread_count == 1) {
             run.run_sequential(tests);
         } else {
             run.run_concurrent(tests, settings.thread_count);
+        }
+        // A stop that came after the last result was taken ends the run as a stop all the same.
+        if (const std::optional<int> signal = stop_signals.caught()) {
+            throw RunStopped{*signal};
         }
     } catch (const RunStopped& stopped) {
         // The tests' children get the signal too, as they would have from a terminal; then the
@@ -250,7 +255,14 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, Re
         end_by_signal(stopped.signal);
     }
     run.tally().exec_time = Clock::now() - start;
-    return writer.run_finished(run.tally());
+    const bool success = writer.run_finished(run.tally());
+    // A stop while the end of the report was being written: the report is complete, and the
+    // signal now ends the process as it would have.
+    if (const std::optional<int> signal = stop_signals.release()) {
+        signal_own_children(*signal);
+        end_by_signal(*signal);
+    }
+    return success;
 }
 
 }  // namespace harness
