@@ -26,6 +26,8 @@ void sleeps_past_the_unit_thresholds();
 void ends_the_process();
 void aborts();
 void overflows_the_stack();
+void overflows_the_stack_after_a_megabyte();
+void waits_for_a_signal();
 void stops_its_own_run();
 void prints_markup_and_quotes();
 void prints_control_bytes();
