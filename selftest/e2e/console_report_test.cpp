@@ -500,5 +500,25 @@ TEST(ConsoleReport, ACrashOfAnotherTestWaitsUntilTheFirstHasShownItsOutput) {
     EXPECT_EQ(run.signal, SIGSEGV);
 }
 
+TEST(ConsoleReport, ATestThatEndsItsThreadFailsAndTheRunGoesOn) {
+    for (const char* threads : {"1", "2"}) {
+        ChildResult run =
+            run_fixture_suite({"--test-threads", threads, "--exact", "ends_its_thread", "passes"});
+        const std::string out = normalized(run.out);
+        EXPECT_THAT(out, HasSubstr("test ends_its_thread ... FAILED\n")) << threads;
+        EXPECT_THAT(out, HasSubstr("test passes ... ok\n")) << threads;
+        EXPECT_THAT(out, HasSubstr("---- ends_its_thread stdout ----\nprinted before the thread "
+                                   "ends\n\nthread 'ends_its_thread' (N) failed at " +
+                                   listed_position("ends_its_thread") +
+                                   ":\ntest thread ended without returning\n"))
+            << threads;
+        EXPECT_THAT(out, HasSubstr("test result: FAILED. 1 passed; 1 failed; 0 ignored; 0 "
+                                   "measured; " +
+                                   filtered_out(2) + " filtered out; finished in T\n"))
+            << threads;
+        EXPECT_EQ(run.status, 101) << threads;
+    }
+}
+
 }  // namespace
 }  // namespace selftest

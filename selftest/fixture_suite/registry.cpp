@@ -34,6 +34,7 @@ constexpr std::array registry = {
                .compile_only = true,
                .kind = TestKind::documentation,
                .test_fn = fixture::passes},
+    test("ends_its_thread", fixture::ends_its_thread),
     test("ends_the_process", fixture::ends_the_process,
          {.ignore = Ignore::because("ends the process")}),
     test("ends_the_process_by_aborting", fixture::aborts,

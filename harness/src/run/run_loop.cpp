@@ -41,6 +41,37 @@ struct SharedRunState {
     ResultQueue results;
 };
 
+// Hands the result of a test whose thread was ended under it over to the queue, as the thread
+// unwinds through the test's frame to its end; does nothing once disarmed, when the body returned.
+class ThreadEndHandOver {
+  public:
+    ThreadEndHandOver(SharedRunState& state, const PendingTest& test, CaptureBuffer& buffer,
+                      std::optional<Clock::time_point> start)
+        : state_(state), test_(test), buffer_(buffer), start_(start) {}
+    ThreadEndHandOver(const ThreadEndHandOver&) = delete;
+    ThreadEndHandOver& operator=(const ThreadEndHandOver&) = delete;
+    ~ThreadEndHandOver() {
+        if (!armed_) {
+            return;
+        }
+        std::optional<std::chrono::nanoseconds> exec_time;
+        if (start_) {
+            exec_time = Clock::now() - *start_;
+        }
+        state_.results.push(
+            {test_.id, test_.record, thread_end_outcome(*test_.record), exec_time, buffer_.take()});
+    }
+
+    void disarm() { armed_ = false; }
+
+  private:
+    SharedRunState& state_;
+    const PendingTest& test_;
+    CaptureBuffer& buffer_;
+    std::optional<Clock::time_point> start_;
+    bool armed_ = true;
+};
+
 // Runs one test on the calling thread and hands its result to the queue.
 void run_one(SharedRunState& state, const PendingTest& test) {
     CaptureBuffer buffer;
@@ -54,7 +85,10 @@ void run_one(SharedRunState& state, const PendingTest& test) {
     if (test.record->is_benchmark()) {
         bencher.emplace(state.measure_benchmarks);
     }
+    ThreadEndHandOver thread_end(state, test, buffer,
+                                 time_options ? std::optional(start) : std::nullopt);
     TestOutcome outcome = run_test_body(*test.record, bencher ? &*bencher : nullptr);
+    thread_end.disarm();
     std::optional<std::chrono::nanoseconds> exec_time;
     if (time_options) {
         exec_time = Clock::now() - start;
