@@ -15,8 +15,10 @@ namespace selftest {
 
 class PacedChild {
   public:
-    // Starts the command as run_child does, with a pipe as standard output and a file in memory
-    // as standard error. Throws when it cannot.
+    // Starts the command's program with its arguments and environment changes (its other
+    // settings are not used): the null device as standard input, a pipe as standard output, a
+    // file in memory as standard error, every signal at its default disposition and none blocked.
+    // Throws when it cannot.
     explicit PacedChild(const ChildCommand& command);
     // A child not yet waited for is killed and waited for.
     ~PacedChild();
