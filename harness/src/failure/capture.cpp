@@ -65,9 +65,29 @@ std::terminate_handler previous_terminate = nullptr;
 // not show it twice.
 std::atomic<bool> capture_shown{false};
 
+// Set by the first thread that goes on to end the process (a terminate or a fatal signal); the
+// thread that did so is marked as well.
+std::atomic<bool> process_ending{false};
+thread_local bool ending_the_process = false;
+
+// Lets the calling thread end the process; when another thread already does, waits here for that
+// end, so that the first one's output is shown whole. Only async-signal-safe calls.
+void take_the_end_of_the_process() {
+    if (ending_the_process) {
+        return;
+    }
+    if (process_ending.exchange(true)) {
+        for (;;) {
+            ::pause();
+        }
+    }
+    ending_the_process = true;
+}
+
 // A failure that ends the process: show what the dying thread had captured first, so that its
 // failure report and output are not lost, then hand over to the usual handling.
 [[noreturn]] void show_capture_and_terminate() {
+    take_the_end_of_the_process();
     CaptureBuffer* capture = installed_capture;
     if (capture && !capture_shown.exchange(true)) {
         std::string bytes;
@@ -88,9 +108,12 @@ constexpr int fatal_signals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previous_actions[std::size(fatal_signals)];
 
 // A signal that ends the process (an abort, a bad memory access): show the dying thread's
-// captured output, then let the signal take its usual course. Only write(2) is used here; the
-// buffer is read without its lock, since the thread that owns it is the one stopped here.
+// captured output, then let the signal take its usual course. The first thread to get here does
+// so; a thread that gets such a signal meanwhile waits in here until the process has ended. Only
+// async-signal-safe calls are made; the buffer is read without its lock, since the thread that
+// owns it is the one stopped here.
 void show_capture_on_fatal_signal(int signal_number) {
+    take_the_end_of_the_process();
     CaptureBuffer* capture = installed_capture;
     if (capture && !capture_shown.exchange(true)) {
         const std::string& bytes = capture->bytes;
@@ -103,7 +126,11 @@ void show_capture_on_fatal_signal(int signal_number) {
             done += static_cast<std::size_t>(written);
         }
     }
-    // The handler was installed to run once; the signal now ends the process as it would have.
+    // The signal now ends the process as it would have without this handler.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    ::sigaction(signal_number, &default_action, nullptr);
     ::raise(signal_number);
 }
 
@@ -111,8 +138,9 @@ void install_fatal_signal_handlers() {
     struct sigaction action {};
     action.sa_handler = show_capture_on_fatal_signal;
     // On the thread's alternate stack where it has one: a thread whose own stack is used up
-    // could not run the handler there.
-    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    // could not run the handler there. The handler stays installed while it runs, so that the
+    // same signal on another thread meanwhile waits in it instead of ending the process early.
+    action.sa_flags = SA_NODEFER | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
         ::sigaction(fatal_signals[i], &action, &previous_actions[i]);

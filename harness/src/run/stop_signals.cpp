@@ -15,17 +15,21 @@ namespace {
 
 constexpr int stop_signals[] = {SIGINT, SIGTERM};
 struct sigaction previous_actions[std::size(stop_signals)];
-bool caught[std::size(stop_signals)];
+bool handled[std::size(stop_signals)];
 
 // The pipe's writing end while a run catches the signals; -1 otherwise.
 std::atomic<int> stop_pipe{-1};
+// The first signal caught while a run catches them; 0 before one.
+std::atomic<int> first_stop{0};
 
 // The byte that tells the watcher to end; a signal is sent as its own number.
 constexpr char watcher_end = 0;
 
-// Only write(2) is used here, and errno is left as it was.
+// Only a lock-free atomic and write(2) are used here, and errno is left as it was.
 void note_stop(int signal_number) {
     const int saved_errno = errno;
+    int none = 0;
+    first_stop.compare_exchange_strong(none, signal_number);
     const int pipe_end = stop_pipe.load();
     if (pipe_end >= 0) {
         const char byte = static_cast<char>(signal_number);
@@ -34,9 +38,30 @@ void note_stop(int signal_number) {
     errno = saved_errno;
 }
 
+sigset_t stop_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : stop_signals) {
+        sigaddset(&set, signal_number);
+    }
+    return set;
+}
+
 }  // namespace
 
 StopSignals::StopSignals(ResultQueue& results) {
+    // Both signals wait while the handling is put in place, so that one arriving meanwhile is
+    // caught once it is instead of ending the process by its default action. The watcher, started
+    // meanwhile, keeps them blocked for good: they never interrupt its reading.
+    const sigset_t signals = stop_signal_set();
+    sigset_t previous_mask;
+    ::pthread_sigmask(SIG_BLOCK, &signals, &previous_mask);
+    install(results);
+    ::pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
+}
+
+void StopSignals::install(ResultQueue& results) {
+    first_stop = 0;
     // Without a pipe or a watcher the signals keep their usual handling.
     if (::pipe2(pipe_, O_CLOEXEC) != 0) {
         pipe_[0] = pipe_[1] = -1;
@@ -59,17 +84,26 @@ StopSignals::StopSignals(ResultQueue& results) {
     for (std::size_t i = 0; i < std::size(stop_signals); ++i) {
         // A signal this process was started ignoring (a run in the background) stays ignored.
         ::sigaction(stop_signals[i], nullptr, &previous_actions[i]);
-        caught[i] = previous_actions[i].sa_handler != SIG_IGN &&
-                    ::sigaction(stop_signals[i], &action, nullptr) == 0;
+        handled[i] = previous_actions[i].sa_handler != SIG_IGN &&
+                     ::sigaction(stop_signals[i], &action, nullptr) == 0;
     }
 }
 
 StopSignals::~StopSignals() {
+    static_cast<void>(release());
+}
+
+std::optional<int> StopSignals::caught() const {
+    const int signal_number = first_stop.load();
+    return signal_number != 0 ? std::optional(signal_number) : std::nullopt;
+}
+
+std::optional<int> StopSignals::release() {
     if (pipe_[1] < 0) {
-        return;
+        return caught();
     }
     for (std::size_t i = 0; i < std::size(stop_signals); ++i) {
-        if (caught[i]) {
+        if (handled[i]) {
             ::sigaction(stop_signals[i], &previous_actions[i], nullptr);
         }
     }
@@ -79,6 +113,8 @@ StopSignals::~StopSignals() {
     watcher_.join();
     ::close(pipe_[0]);
     ::close(pipe_[1]);
+    pipe_[0] = pipe_[1] = -1;
+    return caught();
 }
 
 void StopSignals::watch(ResultQueue& results) {
