@@ -77,19 +77,11 @@ int calls_per_timing(Call call) {
     return static_cast<int>(std::clamp(0.5e-3 / once, 1.0, 1e6));
 }
 
-struct NamedPath {
-    harness::Utf8Path path;
-    const char* name;
-};
-
-constexpr NamedPath paths[] = {{harness::Utf8Path::portable, "portable"},
-                               {harness::Utf8Path::wide, "wide"}};
-
-void compare(const char* kind, const std::string& input, int rounds, const NamedPath& path) {
+void compare(const char* kind, const std::string& input, int rounds, harness::Utf8Path path) {
     std::vector<char> copy(input.size());
     const auto ours = [&] {
         bench::keep(input.data());
-        const std::string text = harness::lossy_text(input, path.path);
+        const std::string text = harness::lossy_text(input, path);
         bench::keep(text.data());
     };
     const auto peer = [&] {
@@ -116,8 +108,8 @@ void compare(const char* kind, const std::string& input, int rounds, const Named
     const auto size = static_cast<double>(input.size());
     std::printf(
         "lossy_text vs memcpy, %-9s %-19s %6.0f KiB: %6.2f GB/s vs %6.2f GB/s  ratio %.3f\n",
-        path.name, kind, size / 1024, size / ours_seconds / 1e9, size / peer_seconds / 1e9,
-        peer_seconds / ours_seconds);
+        std::string(harness::utf8_path_name(path)).c_str(), kind, size / 1024,
+        size / ours_seconds / 1e9, size / peer_seconds / 1e9, peer_seconds / ours_seconds);
 }
 
 }  // namespace
@@ -133,8 +125,8 @@ int main() {
             {"valid multilingual,", multilingual_text(size, random)},
             {"random bytes,", random_bytes(size, random)}};
         for (const auto& [kind, input] : inputs) {
-            for (const NamedPath& path : paths) {
-                if (harness::utf8_path_available(path.path)) {
+            for (const harness::Utf8Path path : harness::all_utf8_paths) {
+                if (harness::utf8_path_available(path)) {
                     compare(kind, input, rounds, path);
                 }
             }

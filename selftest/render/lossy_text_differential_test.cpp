@@ -10,6 +10,7 @@
 
 #include "support/lossy_text.hpp"
 #include "support/utf8.hpp"
+#include "support/utf8_path.hpp"
 
 namespace {
 
@@ -68,7 +69,8 @@ class LossyTextDifferential : public testing::TestWithParam<harness::Utf8Path> {
   protected:
     void SetUp() override {
         if (!harness::utf8_path_available(GetParam())) {
-            GTEST_SKIP() << "this processor does not run the path";
+            GTEST_SKIP() << "this processor does not run the "
+                         << harness::utf8_path_name(GetParam()) << " path";
         }
     }
 
@@ -81,10 +83,9 @@ class LossyTextDifferential : public testing::TestWithParam<harness::Utf8Path> {
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, LossyTextDifferential,
-                         testing::Values(harness::Utf8Path::portable, harness::Utf8Path::wide),
+INSTANTIATE_TEST_SUITE_P(Paths, LossyTextDifferential, testing::ValuesIn(harness::all_utf8_paths),
                          [](const testing::TestParamInfo<harness::Utf8Path>& info) {
-                             return info.param == harness::Utf8Path::wide ? "wide" : "portable";
+                             return std::string(harness::utf8_path_name(info.param));
                          });
 
 TEST_P(LossyTextDifferential, RandomBytes) {

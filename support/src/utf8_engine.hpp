@@ -1,0 +1,388 @@
+// The UTF-8 engine: the validity check and the lossy decoding, written once over a vector layer
+// and built for each vector width (utf8_path_portable16.cpp, utf8_path_avx2.cpp,
+// utf8_path_avx512.cpp).
+//
+// The bytes are taken in blocks of 64, whatever the vector width: the layer compares a block's
+// vectors lane by lane and turns each comparison into a 64-bit mask, one bit per byte; everything
+// that relates a byte to its neighbours then happens on those masks, with shifts that carry from
+// one block into the next. From a block's bytes and the byte before it come five masks (`Classes`):
+// the bytes that are not ASCII, the continuation bytes, the bytes that ask for two and for three
+// continuation bytes, and the bytes that are wrong where they stand, which are the bytes that never
+// occur (C0, C1, F5..FF) and the continuation bytes outside the narrower range that follows E0,
+// ED, F0 and F4 (utf8_rules.hpp holds both as tables).
+// - The check: a block is well-formed when its continuation bytes are exactly the bytes that the
+//   lead bytes before them ask for, and nothing is wrong where it stands. Runs of ASCII are
+//   skipped 256 bytes at a time.
+// - The lossy decoding checks a piece of 4 KiB, then appends it while it is still in the nearest
+//   cache, so that the input is read from memory once. From the first ill-formed place on, each
+//   byte gets a role: kept (ASCII, or part of a well-formed sequence), replaced (it begins an
+//   ill-formed place, whose maximal subpart becomes one U+FFFD) or dropped (a later byte of such
+//   a maximal subpart). A byte's role depends on the three bytes before and after it, so a
+//   block's roles come from its classes and the next block's, with what the last three bytes of
+//   the block before reach carried in. One pass sums the text's exact size, so that the text is
+//   given its room once; the second writes it: runs of blocks whose bytes are all kept are
+//   appended whole, and the layer rewrites the others (`write_block`).
+//
+// A layer `Lanes` gives: its `width` in bytes, the vector type `Bytes` and the lane-set type `Set`
+// (combined with &, | and ~), `load`, `zero`, `none`, the comparisons `equal`, `signed_below`,
+// `signed_above` and `high`, `earlier` (each lane's previous byte, across vectors), `bits` and
+// `high_bits` (a set as a mask), and `write_block`.
+//
+// Each path's translation unit defines HARNESS_UTF8_ENGINE_CODE before it includes this header:
+// the attribute that compiles the engine's functions for the path's instructions (empty for the
+// portable path). The engine is in an unnamed namespace, so that each of those translation units
+// keeps its own build of it.
+#pragma once
+
+#ifndef HARNESS_UTF8_ENGINE_CODE
+#error "utf8_engine.hpp needs HARNESS_UTF8_ENGINE_CODE: include it from a path's source file"
+#endif
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "text_out.hpp"
+#include "utf8_block_walk.hpp"
+#include "utf8_rules.hpp"
+
+namespace harness::utf8_engine {
+namespace {
+
+// Blocks skipped at once when they are all ASCII.
+constexpr std::size_t ascii_stride = 4 * block_size;
+// The lossy decoding checks this much before it appends it.
+constexpr std::size_t piece_size = 4096;
+
+// What a block's bytes are, one bit per byte.
+struct Classes {
+    Mask high;          // 80..FF
+    Mask continuation;  // 80..BF
+    Mask needs_two;     // E0..FF: a lead byte that asks for two continuation bytes or more
+    Mask needs_three;   // F0..FF: a lead byte that asks for three
+    // C0, C1 and F5..FF, and a continuation byte outside the range its lead byte allows right
+    // after it (utf8_rules::narrow_second_bytes).
+    Mask misplaced;
+};
+
+// The lanes of `bytes` that hold a continuation byte outside the range allowed after the lead byte
+// in `before`, for one narrow range. Continuation bytes are -128..-65 as signed bytes, in the same
+// order as unsigned, so signed comparisons tell them apart; what they say of other lanes is not
+// used. Above the range is not below the byte after it, so ranges that meet share a comparison.
+template <typename Lanes, std::size_t row>
+HARNESS_UTF8_ENGINE_CODE typename Lanes::Set outside_narrow_range(typename Lanes::Bytes before,
+                                                                  typename Lanes::Bytes bytes) {
+    constexpr utf8_rules::SecondByteRange range = utf8_rules::narrow_second_bytes[row];
+    typename Lanes::Set outside = Lanes::none();
+    if constexpr (range.lowest > utf8_rules::first_continuation) {
+        outside = outside | Lanes::signed_below(bytes, range.lowest);
+    }
+    if constexpr (range.highest < utf8_rules::last_continuation) {
+        outside = outside | ~Lanes::signed_below(bytes, range.highest + 1);
+    }
+    return Lanes::equal(before, range.lead) & outside;
+}
+
+template <typename Lanes, std::size_t... rows>
+HARNESS_UTF8_ENGINE_CODE typename Lanes::Set outside_narrow_ranges(typename Lanes::Bytes before,
+                                                                   typename Lanes::Bytes bytes,
+                                                                   std::index_sequence<rows...>) {
+    return (outside_narrow_range<Lanes, rows>(before, bytes) | ...);
+}
+
+// The vector before the block at `offset`: its last `Lanes::width` bytes, or zero bytes before the
+// string.
+template <typename Lanes>
+HARNESS_UTF8_ENGINE_CODE typename Lanes::Bytes vector_before(const BlockWalk& walk,
+                                                             std::size_t offset) {
+    return offset == 0 ? Lanes::zero()
+                       : Lanes::load(walk.block(offset - block_size) + block_size - Lanes::width);
+}
+
+// The classes of the block at `block`, whose vector before is `previous`; leaves its own last
+// vector there, for the next block.
+template <typename Lanes>
+[[gnu::always_inline]] HARNESS_UTF8_ENGINE_CODE inline Classes classify(
+    const unsigned char* block, typename Lanes::Bytes& previous) {
+    using utf8_rules::lead_bytes;
+    Classes classes{};
+    for (std::size_t lane = 0; lane < block_size; lane += Lanes::width) {
+        const typename Lanes::Bytes bytes = Lanes::load(block + lane);
+        const typename Lanes::Bytes before = Lanes::earlier(previous, bytes);
+        previous = bytes;
+        const typename Lanes::Set continuation =
+            Lanes::signed_below(bytes, utf8_rules::last_continuation + 1);
+        const typename Lanes::Set never =
+            (Lanes::signed_below(bytes, lead_bytes.front().first) & ~continuation) |
+            (Lanes::signed_above(bytes, lead_bytes.back().last) & Lanes::high(bytes));
+        const typename Lanes::Set misfit =
+            outside_narrow_ranges<Lanes>(
+                before, bytes, std::make_index_sequence<utf8_rules::narrow_second_bytes.size()>{}) &
+            continuation;
+        // Signed, the bytes from E0 (F0) up are above DF (EF), and so is ASCII, which `high`
+        // takes out below.
+        classes.high |= Lanes::high_bits(bytes) << lane;
+        classes.continuation |= Lanes::bits(continuation) << lane;
+        classes.needs_two |= Lanes::bits(Lanes::signed_above(bytes, lead_bytes[1].first - 1))
+                             << lane;
+        classes.needs_three |= Lanes::bits(Lanes::signed_above(bytes, lead_bytes[2].first - 1))
+                               << lane;
+        classes.misplaced |= Lanes::bits(never | misfit) << lane;
+    }
+    classes.needs_two &= classes.high;
+    classes.needs_three &= classes.high;
+    return classes;
+}
+
+// True when the `ascii_stride` bytes at `at` are all ASCII.
+template <typename Lanes>
+HARNESS_UTF8_ENGINE_CODE bool stride_is_ascii(const unsigned char* at) {
+    typename Lanes::Bytes any = Lanes::load(at);
+    for (std::size_t lane = Lanes::width; lane < ascii_stride; lane += Lanes::width) {
+        any = any | Lanes::load(at + lane);
+    }
+    return Lanes::high_bits(any) == 0;
+}
+
+// The lanes `distance` places after those of `now`, the first ones from the end of `before`, the
+// mask of the block before: one double-word shift.
+inline Mask later(Mask now, Mask before, int distance) {
+    return (now << distance) | (before >> (block_size - distance));
+}
+
+// The lanes `distance` places before those of `now`, the last ones from the start of `after`, the
+// mask of the block after.
+inline Mask sooner(Mask now, Mask after, int distance) {
+    return (now >> distance) | (after << (block_size - distance));
+}
+
+// The well-formedness check, block after block from the string's start.
+template <typename Lanes>
+class Checker {
+  public:
+    explicit Checker(const BlockWalk& walk) : walk_(walk) {}
+
+    // The offset of the first block from `from` on, and before `to`, where the check finds a byte
+    // out of place; `to` when there is none. The ill-formed place may have begun in the block
+    // before. Each call goes on from where the one before stopped.
+    HARNESS_UTF8_ENGINE_CODE std::size_t first_flaw(std::size_t from, std::size_t to) {
+        typename Lanes::Bytes previous = vector_before<Lanes>(walk_, from);
+        std::size_t offset = from;
+        while (offset < to) {
+            // After an ASCII block, whole strides of ASCII are looked for.
+            if (before_.high == 0 && offset + ascii_stride <= to &&
+                walk_.in_place(offset, ascii_stride) &&
+                stride_is_ascii<Lanes>(walk_.bytes() + offset)) {
+                offset += ascii_stride;
+                previous = Lanes::zero();
+                continue;
+            }
+            if (flawed(classify<Lanes>(walk_.block(offset), previous))) {
+                return offset;
+            }
+            offset += block_size;
+        }
+        if (to == walk_.size() && asked_after(Classes{}) != 0) {
+            return (walk_.size() - 1) / block_size * block_size;
+        }
+        return to;
+    }
+
+  private:
+    // The lanes that must hold continuation bytes, as the lead bytes before them ask.
+    Mask asked_after(const Classes& now) const {
+        return later(now.high & ~now.continuation, before_.high & ~before_.continuation, 1) |
+               later(now.needs_two, before_.needs_two, 2) |
+               later(now.needs_three, before_.needs_three, 3);
+    }
+
+    bool flawed(const Classes& classes) {
+        const Mask asked = asked_after(classes);
+        before_ = classes;
+        return ((asked ^ classes.continuation) | classes.misplaced) != 0;
+    }
+
+    const BlockWalk& walk_;
+    // The classes of the block before.
+    Classes before_{};
+};
+
+// The roles of a block's bytes; the bytes in neither are replaced.
+struct Roles {
+    Mask kept;
+    Mask dropped;
+};
+
+// The lanes that `leads` reach: the next one, the next two for those in `two`, the next three for
+// those in `three`; what they reach of the next block goes into `carried`, and what the block
+// before reached of this one comes from it.
+inline Mask reach(Mask leads, Mask two, Mask three, Mask& carried) {
+    const Mask reached = (leads << 1) | ((leads & two) << 2) | ((leads & three) << 3) | carried;
+    carried = (leads >> 63) | ((leads & two) >> 62) | ((leads & three) >> 61);
+    return reached;
+}
+
+// The roles of the blocks, one after the other from a given block on.
+template <typename Lanes>
+class RoleStream {
+  public:
+    // Ready for the block at `offset`, whatever came before it: what the block before carries
+    // over depends only on that block and its next.
+    HARNESS_UTF8_ENGINE_CODE RoleStream(const BlockWalk& walk, std::size_t offset)
+        : walk_(walk), previous_(vector_before<Lanes>(walk, offset)) {
+        if (offset >= block_size) {
+            typename Lanes::Bytes previous = vector_before<Lanes>(walk, offset - block_size);
+            const Classes before = classify<Lanes>(walk.block(offset - block_size), previous);
+            current_ = classes_at(offset);
+            roles(before, current_);
+        } else {
+            current_ = classes_at(offset);
+        }
+    }
+
+    // True when the block at `offset` whose roles come next begins an ASCII stride that nothing
+    // reaches into, and moves past it when so.
+    HARNESS_UTF8_ENGINE_CODE bool skip_ascii(std::size_t offset) {
+        if (current_.high != 0 || (carried_kept_ | carried_dropped_) != 0 ||
+            !walk_.in_place(offset, ascii_stride) ||
+            !stride_is_ascii<Lanes>(walk_.bytes() + offset)) {
+            return false;
+        }
+        previous_ = Lanes::zero();
+        current_ = classes_at(offset + ascii_stride);
+        return true;
+    }
+
+    // The roles of the block at `offset`; the next call is for the block after it.
+    HARNESS_UTF8_ENGINE_CODE Roles next(std::size_t offset) {
+        const Classes after = classes_at(offset + block_size);
+        const Roles block_roles = roles(current_, after);
+        current_ = after;
+        return block_roles;
+    }
+
+  private:
+    // The classes of the block at `offset`, which follows the last one classified; past the end,
+    // those of zero bytes.
+    HARNESS_UTF8_ENGINE_CODE Classes classes_at(std::size_t offset) {
+        return offset < walk_.size() ? classify<Lanes>(walk_.block(offset), previous_) : Classes{};
+    }
+
+    // A lead byte reaches as far as its sequence goes well: its second byte must fit after it,
+    // its third and fourth must be continuation bytes. It is well-formed when it reaches as far as
+    // it asks; the bytes it reaches are then kept, or dropped when it is not.
+    HARNESS_UTF8_ENGINE_CODE Roles roles(const Classes& here, const Classes& after) {
+        const Mask fits = here.continuation & ~here.misplaced;
+        const Mask fits_after = after.continuation & ~after.misplaced;
+        const Mask needs_one = here.high & ~here.continuation & ~here.misplaced;
+        const Mask needs_two = here.needs_two & ~here.misplaced;
+        const Mask needs_three = here.needs_three & ~here.misplaced;
+        const Mask reaches_one = needs_one & sooner(fits, fits_after, 1);
+        const Mask reaches_two =
+            needs_two & reaches_one & sooner(here.continuation, after.continuation, 2);
+        const Mask reaches_three =
+            needs_three & reaches_two & sooner(here.continuation, after.continuation, 3);
+        const Mask well_formed =
+            reaches_one & (~needs_two | reaches_two) & (~needs_three | reaches_three);
+        const Mask ill_formed = reaches_one & ~well_formed;
+        const Mask kept =
+            ~here.high | well_formed | reach(well_formed, needs_two, needs_three, carried_kept_);
+        const Mask dropped = reach(ill_formed, reaches_two, 0, carried_dropped_);
+        return {kept, dropped};
+    }
+
+    const BlockWalk& walk_;
+    // The last vector of the last block classified.
+    typename Lanes::Bytes previous_;
+    Classes current_{};
+    // What the block before reaches of the next one, in well-formed and in ill-formed places.
+    Mask carried_kept_ = 0;
+    Mask carried_dropped_ = 0;
+};
+
+// The size of the lossy text of the string whose bytes before `from` are all kept.
+template <typename Lanes>
+HARNESS_UTF8_ENGINE_CODE std::size_t text_size(const BlockWalk& walk, std::size_t from) {
+    RoleStream<Lanes> stream(walk, from);
+    std::size_t size = from;
+    for (std::size_t offset = from; offset < walk.size();) {
+        if (stream.skip_ascii(offset)) {
+            size += ascii_stride;
+            offset += ascii_stride;
+            continue;
+        }
+        const Mask lanes = walk.lanes(offset);
+        const Roles roles = stream.next(offset);
+        size += static_cast<std::size_t>(std::popcount(roles.kept & lanes)) +
+                3 * static_cast<std::size_t>(std::popcount(~(roles.kept | roles.dropped) & lanes));
+        offset += block_size;
+    }
+    return size;
+}
+
+// The lossy text of the string whose bytes before `from` are all kept, and already in `text` up to
+// its size.
+template <typename Lanes>
+HARNESS_UTF8_ENGINE_CODE std::string rewrite(const BlockWalk& walk, std::size_t from,
+                                             std::string text) {
+    // Runs of blocks whose bytes are all kept are appended whole.
+    std::size_t run_start = text.size();
+    TextOut out(std::move(text), text_size<Lanes>(walk, from));
+    RoleStream<Lanes> stream(walk, from);
+    for (std::size_t offset = from; offset < walk.size();) {
+        if (stream.skip_ascii(offset)) {
+            offset += ascii_stride;
+            continue;
+        }
+        const Mask lanes = walk.lanes(offset);
+        const Roles roles = stream.next(offset);
+        if ((roles.kept & lanes) != lanes) {
+            if (offset > run_start) {
+                out.append(walk.bytes() + run_start, offset - run_start);
+            }
+            Lanes::write_block(out, walk.block(offset), roles.kept & lanes,
+                               ~(roles.kept | roles.dropped) & lanes);
+            run_start = offset + block_size;
+        }
+        offset += block_size;
+    }
+    if (run_start < walk.size()) {
+        out.append(walk.bytes() + run_start, walk.size() - run_start);
+    }
+    return std::move(out).done();
+}
+
+template <typename Lanes>
+HARNESS_UTF8_ENGINE_CODE bool is_valid(std::string_view bytes) {
+    const BlockWalk walk(bytes);
+    return Checker<Lanes>(walk).first_flaw(0, walk.size()) == walk.size();
+}
+
+template <typename Lanes>
+HARNESS_UTF8_ENGINE_CODE std::string lossy_text(std::string_view bytes) {
+    const BlockWalk walk(bytes);
+    Checker<Lanes> checker(walk);
+    std::string text;
+    // The room for well-formed text is taken once a whole piece has been found well-formed; a text
+    // with an ill-formed place in its first piece is given its exact room once, when that place
+    // is found.
+    for (std::size_t from = 0; from < walk.size(); from += piece_size) {
+        const std::size_t to = std::min(from + piece_size, walk.size());
+        const std::size_t flawed = checker.first_flaw(from, to);
+        if (flawed < to) {
+            // The bytes are rewritten from the block before, where the place may have begun.
+            const std::size_t rewrite_from = flawed < block_size ? 0 : flawed - block_size;
+            text.resize(std::min(text.size(), rewrite_from));
+            return rewrite<Lanes>(walk, rewrite_from, std::move(text));
+        }
+        text.reserve(bytes.size());
+        text.append(bytes.data() + from, to - from);
+    }
+    return text;
+}
+
+}  // namespace
+}  // namespace harness::utf8_engine

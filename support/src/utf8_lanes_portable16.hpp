@@ -1,0 +1,120 @@
+// The UTF-8 engine's sixteen-byte vector layer, in the compilers' portable vector arithmetic: on
+// x86-64 it compiles to SSE2, which every processor of the architecture has, and elsewhere to the
+// processor's own sixteen-byte vectors (NEON, for one). It needs no byte lookups, which SSE2 lacks.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "text_out.hpp"
+#include "utf8_block_walk.hpp"
+
+namespace harness::utf8_engine {
+
+// The lanes' high bits gathered into the low sixteen bits of a word, lane i at bit i, for a vector
+// whose lanes are each 0 or 0xFF: in each eight-byte half, a multiplication moves the bit of byte
+// i to bit 56 + i, where no other product lands.
+inline std::uint64_t gathered_high_bits(const unsigned char (&lanes)[16]) {
+    std::uint64_t bits = 0;
+    for (std::size_t half = 0; half < 2; ++half) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            word |= std::uint64_t{lanes[8 * half + i]} << (8 * i);
+        }
+        bits |= (((word >> 7) & 0x0101'0101'0101'0101) * 0x0102'0408'1020'4080 >> 56) << (8 * half);
+    }
+    return bits;
+}
+
+struct Portable16Lanes {
+    static constexpr std::size_t width = 16;
+
+    using Bytes = unsigned char __attribute__((vector_size(width)));
+    // A set of lanes: 0xFF in its lanes, 0 in the others.
+    using Set = signed char __attribute__((vector_size(width)));
+
+    static bool available() { return true; }
+
+    static Bytes load(const unsigned char* at) {
+        Bytes bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        return bytes;
+    }
+    static Bytes zero() { return Bytes{}; }
+    static Set none() { return Set{}; }
+
+    static Set equal(Bytes bytes, unsigned char value) {
+        return reinterpret_cast<Set>(bytes == value);
+    }
+    // The lanes whose byte, read as a signed number, is below (above) `value` read as one.
+    static Set signed_below(Bytes bytes, unsigned char value) {
+        return reinterpret_cast<Set>(signed_lanes(bytes) < static_cast<signed char>(value));
+    }
+    static Set signed_above(Bytes bytes, unsigned char value) {
+        return reinterpret_cast<Set>(signed_lanes(bytes) > static_cast<signed char>(value));
+    }
+    // The lanes whose byte is 80..FF.
+    static Set high(Bytes bytes) { return signed_below(bytes, 0); }
+
+    // Lane i of the result holds the byte before lane i of `current`: the first from the end of
+    // `previous`. The move is done on the two 64-bit halves, each shifted by a byte and topped up
+    // from the half before it, which compilers turn into the processor's own shifts.
+    static Bytes earlier(Bytes previous, Bytes current) {
+        using Halves = std::uint64_t __attribute__((vector_size(width)));
+        const auto now = reinterpret_cast<Halves>(current);
+        const Halves before =
+            __builtin_shufflevector(reinterpret_cast<Halves>(previous), now, 1, 2);
+        if constexpr (std::endian::native == std::endian::little) {
+            return reinterpret_cast<Bytes>((now << 8) | (before >> 56));
+        } else {
+            return reinterpret_cast<Bytes>((now >> 8) | (before << 56));
+        }
+    }
+
+    // The lanes of a set as the low sixteen bits of a mask, lane i at bit i.
+    static Mask bits(Set lanes) {
+#if defined(__SSE2__)
+        return static_cast<std::uint16_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)));
+#else
+        unsigned char bytes[width];
+        std::memcpy(bytes, &lanes, width);
+        return gathered_high_bits(bytes);
+#endif
+    }
+    static Mask high_bits(Bytes bytes) {
+        return bits(reinterpret_cast<Set>(bytes));
+    }
+
+    // Writes a block's text: its kept bytes as they are and a U+FFFD for each replaced one, each
+    // lane with one four-byte store whose first bytes count, the others overwritten by the next.
+    static void write_block(TextOut& out, const unsigned char* block, Mask kept, Mask replaced) {
+        constexpr bool little_endian = std::endian::native == std::endian::little;
+        constexpr std::uint32_t replacement_word = little_endian ? 0x00BD'BFEF : 0xEFBF'BD00;
+        constexpr int first_byte_shift = little_endian ? 0 : 24;
+        char* const start = out.room(3 * block_size + sizeof replacement_word);
+        char* at = start;
+        for (std::size_t lane = 0; (kept | replaced) != 0; ++lane, kept >>= 1, replaced >>= 1) {
+            const std::uint32_t keep = 0u - static_cast<std::uint32_t>(kept & 1);
+            const std::uint32_t word = ((std::uint32_t{block[lane]} << first_byte_shift) & keep) |
+                                       (replacement_word & ~keep);
+            std::memcpy(at, &word, sizeof word);
+            at += (kept & 1) + 3 * (replaced & 1);
+        }
+        out.wrote(static_cast<std::size_t>(at - start));
+    }
+
+  private:
+    using SignedBytes = signed char __attribute__((vector_size(width)));
+
+    static SignedBytes signed_lanes(Bytes bytes) {
+        return reinterpret_cast<SignedBytes>(bytes);
+    }
+};
+
+}  // namespace harness::utf8_engine
