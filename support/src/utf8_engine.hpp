@@ -44,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "text_out.hpp"
 #include "utf8_block_walk.hpp"
@@ -225,129 +226,121 @@ inline Mask reach(Mask leads, Mask two, Mask three, Mask& carried) {
     return reached;
 }
 
-// The roles of the blocks, one after the other from a given block on.
-template <typename Lanes>
-class RoleStream {
-  public:
-    // Ready for the block at `offset`, whatever came before it: what the block before carries
-    // over depends only on that block and its next.
-    HARNESS_UTF8_ENGINE_CODE RoleStream(const BlockWalk& walk, std::size_t offset)
-        : walk_(walk), previous_(vector_before<Lanes>(walk, offset)) {
-        if (offset >= block_size) {
-            typename Lanes::Bytes previous = vector_before<Lanes>(walk, offset - block_size);
-            const Classes before = classify<Lanes>(walk.block(offset - block_size), previous);
-            current_ = classes_at(offset);
-            roles(before, current_);
-        } else {
-            current_ = classes_at(offset);
-        }
-    }
-
-    // True when the block at `offset` whose roles come next begins an ASCII stride that nothing
-    // reaches into, and moves past it when so.
-    HARNESS_UTF8_ENGINE_CODE bool skip_ascii(std::size_t offset) {
-        if (current_.high != 0 || (carried_kept_ | carried_dropped_) != 0 ||
-            !walk_.in_place(offset, ascii_stride) ||
-            !stride_is_ascii<Lanes>(walk_.bytes() + offset)) {
-            return false;
-        }
-        previous_ = Lanes::zero();
-        current_ = classes_at(offset + ascii_stride);
-        return true;
-    }
-
-    // The roles of the block at `offset`; the next call is for the block after it.
-    HARNESS_UTF8_ENGINE_CODE Roles next(std::size_t offset) {
-        const Classes after = classes_at(offset + block_size);
-        const Roles block_roles = roles(current_, after);
-        current_ = after;
-        return block_roles;
-    }
-
-  private:
-    // The classes of the block at `offset`, which follows the last one classified; past the end,
-    // those of zero bytes.
-    HARNESS_UTF8_ENGINE_CODE Classes classes_at(std::size_t offset) {
-        return offset < walk_.size() ? classify<Lanes>(walk_.block(offset), previous_) : Classes{};
-    }
-
-    // A lead byte reaches as far as its sequence goes well: its second byte must fit after it,
-    // its third and fourth must be continuation bytes. It is well-formed when it reaches as far as
-    // it asks; the bytes it reaches are then kept, or dropped when it is not.
-    HARNESS_UTF8_ENGINE_CODE Roles roles(const Classes& here, const Classes& after) {
-        const Mask fits = here.continuation & ~here.misplaced;
-        const Mask fits_after = after.continuation & ~after.misplaced;
-        const Mask needs_one = here.high & ~here.continuation & ~here.misplaced;
-        const Mask needs_two = here.needs_two & ~here.misplaced;
-        const Mask needs_three = here.needs_three & ~here.misplaced;
-        const Mask reaches_one = needs_one & sooner(fits, fits_after, 1);
-        const Mask reaches_two =
-            needs_two & reaches_one & sooner(here.continuation, after.continuation, 2);
-        const Mask reaches_three =
-            needs_three & reaches_two & sooner(here.continuation, after.continuation, 3);
-        const Mask well_formed =
-            reaches_one & (~needs_two | reaches_two) & (~needs_three | reaches_three);
-        const Mask ill_formed = reaches_one & ~well_formed;
-        const Mask kept =
-            ~here.high | well_formed | reach(well_formed, needs_two, needs_three, carried_kept_);
-        const Mask dropped = reach(ill_formed, reaches_two, 0, carried_dropped_);
-        return {kept, dropped};
-    }
-
-    const BlockWalk& walk_;
-    // The last vector of the last block classified.
-    typename Lanes::Bytes previous_;
-    Classes current_{};
-    // What the block before reaches of the next one, in well-formed and in ill-formed places.
-    Mask carried_kept_ = 0;
-    Mask carried_dropped_ = 0;
+// What the blocks before reach of the next one, in well-formed and in ill-formed places.
+struct Reached {
+    Mask kept = 0;
+    Mask dropped = 0;
 };
 
-// The size of the lossy text of the string whose bytes before `from` are all kept.
-template <typename Lanes>
-HARNESS_UTF8_ENGINE_CODE std::size_t text_size(const BlockWalk& walk, std::size_t from) {
-    RoleStream<Lanes> stream(walk, from);
-    std::size_t size = from;
-    for (std::size_t offset = from; offset < walk.size();) {
-        if (stream.skip_ascii(offset)) {
-            size += ascii_stride;
-            offset += ascii_stride;
-            continue;
-        }
-        const Mask lanes = walk.lanes(offset);
-        const Roles roles = stream.next(offset);
-        size += static_cast<std::size_t>(std::popcount(roles.kept & lanes)) +
-                3 * static_cast<std::size_t>(std::popcount(~(roles.kept | roles.dropped) & lanes));
-        offset += block_size;
-    }
-    return size;
+// The roles of the block with the classes `here`, followed by the block with `after`. A lead byte
+// reaches as far as its sequence goes well: its second byte must fit after it, its third and
+// fourth must be continuation bytes. It is well-formed when it reaches as far as it asks; the
+// bytes it reaches are then kept, or dropped when it is not.
+inline Roles roles(const Classes& here, const Classes& after, Reached& reached) {
+    const Mask fits = here.continuation & ~here.misplaced;
+    const Mask fits_after = after.continuation & ~after.misplaced;
+    const Mask needs_one = here.high & ~here.continuation & ~here.misplaced;
+    const Mask needs_two = here.needs_two & ~here.misplaced;
+    const Mask needs_three = here.needs_three & ~here.misplaced;
+    const Mask reaches_one = needs_one & sooner(fits, fits_after, 1);
+    const Mask reaches_two =
+        needs_two & reaches_one & sooner(here.continuation, after.continuation, 2);
+    const Mask reaches_three =
+        needs_three & reaches_two & sooner(here.continuation, after.continuation, 3);
+    const Mask well_formed =
+        reaches_one & (~needs_two | reaches_two) & (~needs_three | reaches_three);
+    const Mask ill_formed = reaches_one & ~well_formed;
+    const Mask kept =
+        ~here.high | well_formed | reach(well_formed, needs_two, needs_three, reached.kept);
+    const Mask dropped = reach(ill_formed, reaches_two, 0, reached.dropped);
+    return {kept, dropped};
 }
 
+// The classes of the block at `offset`, which follows the last one classified; past the end, those
+// of zero bytes.
+template <typename Lanes>
+[[gnu::always_inline]] HARNESS_UTF8_ENGINE_CODE inline Classes classes_at(
+    const BlockWalk& walk, std::size_t offset, typename Lanes::Bytes& previous) {
+    return offset < walk.size() ? classify<Lanes>(walk.block(offset), previous) : Classes{};
+}
+
+// Calls `visit(offset, roles)` with the roles of each block from the one at `from` on, except
+// for strides of ASCII that nothing reaches into, whose bytes are all kept. The state is held in
+// local variables, which the compilers keep in registers.
+template <typename Lanes, typename Visit>
+[[gnu::always_inline]] HARNESS_UTF8_ENGINE_CODE inline void visit_roles(const BlockWalk& walk,
+                                                                        std::size_t from,
+                                                                        Visit& visit) {
+    typename Lanes::Bytes previous = vector_before<Lanes>(walk, from);
+    Reached reached;
+    Classes current = classes_at<Lanes>(walk, from, previous);
+    // What the block before `from` carries over depends only on that block and its next.
+    if (from >= block_size) {
+        typename Lanes::Bytes previous_before = vector_before<Lanes>(walk, from - block_size);
+        roles(classify<Lanes>(walk.block(from - block_size), previous_before), current, reached);
+    }
+    for (std::size_t offset = from; offset < walk.size();) {
+        if (current.high == 0 && (reached.kept | reached.dropped) == 0 &&
+            walk.in_place(offset, ascii_stride) && stride_is_ascii<Lanes>(walk.bytes() + offset)) {
+            offset += ascii_stride;
+            previous = Lanes::zero();
+            current = classes_at<Lanes>(walk, offset, previous);
+            continue;
+        }
+        const Classes after = classes_at<Lanes>(walk, offset + block_size, previous);
+        visit(offset, roles(current, after, reached));
+        current = after;
+        offset += block_size;
+    }
+}
+
+// A block whose bytes are not all kept, with the roles of the string's bytes in it.
+struct RewrittenBlock {
+    std::size_t offset;
+    Mask kept;
+    Mask replaced;
+};
+
+// Collects the blocks to rewrite and sums the size of the lossy text: each replaced byte becomes
+// three, each dropped one none.
+template <typename Lanes>
+struct RewriteList {
+    const BlockWalk& walk;
+    std::vector<RewrittenBlock>& blocks;
+    std::size_t size;
+
+    HARNESS_UTF8_ENGINE_CODE void operator()(std::size_t offset, const Roles& roles) {
+        const Mask lanes = walk.lanes(offset);
+        const Mask kept = roles.kept & lanes;
+        if (kept == lanes) {
+            return;
+        }
+        const Mask replaced = ~(roles.kept | roles.dropped) & lanes;
+        size += 2 * static_cast<std::size_t>(std::popcount(replaced));
+        size -= static_cast<std::size_t>(std::popcount(roles.dropped & lanes));
+        blocks.push_back({offset, kept, replaced});
+    }
+};
+
 // The lossy text of the string whose bytes before `from` are all kept, and already in `text` up to
-// its size.
+// its size, which is at most `from`. The roles are found once, in a first pass that also sums the
+// text's exact size, so that the text is given its room once; the second pass writes the text:
+// the runs of kept bytes between the blocks to rewrite are appended whole.
 template <typename Lanes>
 HARNESS_UTF8_ENGINE_CODE std::string rewrite(const BlockWalk& walk, std::size_t from,
                                              std::string text) {
-    // Runs of blocks whose bytes are all kept are appended whole.
+    std::vector<RewrittenBlock> blocks;
+    blocks.reserve((walk.size() - from) / block_size + 1);
+    RewriteList<Lanes> list{walk, blocks, walk.size()};
+    visit_roles<Lanes>(walk, from, list);
     std::size_t run_start = text.size();
-    TextOut out(std::move(text), text_size<Lanes>(walk, from));
-    RoleStream<Lanes> stream(walk, from);
-    for (std::size_t offset = from; offset < walk.size();) {
-        if (stream.skip_ascii(offset)) {
-            offset += ascii_stride;
-            continue;
+    TextOut out(std::move(text), list.size);
+    for (const RewrittenBlock& block : blocks) {
+        if (block.offset > run_start) {
+            out.append(walk.bytes() + run_start, block.offset - run_start);
         }
-        const Mask lanes = walk.lanes(offset);
-        const Roles roles = stream.next(offset);
-        if ((roles.kept & lanes) != lanes) {
-            if (offset > run_start) {
-                out.append(walk.bytes() + run_start, offset - run_start);
-            }
-            Lanes::write_block(out, walk.block(offset), roles.kept & lanes,
-                               ~(roles.kept | roles.dropped) & lanes);
-            run_start = offset + block_size;
-        }
-        offset += block_size;
+        Lanes::write_block(out, walk.block(block.offset), block.kept, block.replaced);
+        run_start = block.offset + block_size;
     }
     if (run_start < walk.size()) {
         out.append(walk.bytes() + run_start, walk.size() - run_start);

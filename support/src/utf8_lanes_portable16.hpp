@@ -91,21 +91,39 @@ struct Portable16Lanes {
         return bits(reinterpret_cast<Set>(bytes));
     }
 
-    // Writes a block's text: its kept bytes as they are and a U+FFFD for each replaced one, each
-    // lane with one four-byte store whose first bytes count, the others overwritten by the next.
-    static void write_block(TextOut& out, const unsigned char* block, Mask kept, Mask replaced) {
-        constexpr bool little_endian = std::endian::native == std::endian::little;
-        constexpr std::uint32_t replacement_word = little_endian ? 0x00BD'BFEF : 0xEFBF'BD00;
-        constexpr int first_byte_shift = little_endian ? 0 : 24;
-        char* const start = out.room(3 * block_size + sizeof replacement_word);
+    // Writes a block's text: its kept bytes as they are and a U+FFFD for each replaced one. The
+    // lanes that are not kept are visited one by one, each after the run of kept bytes before it,
+    // which is copied sixteen bytes at a time, past its end (from a copy of the block with room
+    // for that).
+    static void write_block(TextOut& out, const unsigned char* at_block, Mask kept, Mask replaced) {
+        constexpr unsigned char replacement[4] = {0xEF, 0xBF, 0xBD, 0};
+        unsigned char block[block_size + width] = {};
+        std::memcpy(block, at_block, block_size);
+        char* const start = out.room(3 * block_size + width);
         char* at = start;
-        for (std::size_t lane = 0; (kept | replaced) != 0; ++lane, kept >>= 1, replaced >>= 1) {
-            const std::uint32_t keep = 0u - static_cast<std::uint32_t>(kept & 1);
-            const std::uint32_t word = ((std::uint32_t{block[lane]} << first_byte_shift) & keep) |
-                                       (replacement_word & ~keep);
-            std::memcpy(at, &word, sizeof word);
-            at += (kept & 1) + 3 * (replaced & 1);
+        std::size_t run_start = 0;
+        // The first sixteen bytes are copied whatever the run's length, without a branch that
+        // random roles would make hard to predict.
+        const auto copy_run = [&](std::size_t run_end) {
+            std::memcpy(at, block + run_start, width);
+            for (std::size_t lane = run_start + width; lane < run_end; lane += width) {
+                std::memcpy(at + (lane - run_start), block + lane, width);
+            }
+            at += run_end - run_start;
+        };
+        // The lanes past the string's end are in neither mask, so the last run ends where the
+        // highest kept or replaced lane does.
+        const std::size_t end =
+            block_size - static_cast<std::size_t>(std::countl_zero(kept | replaced));
+        for (Mask others = ~kept & ((end == block_size ? 0 : Mask{1} << end) - 1); others != 0;
+             others &= others - 1) {
+            const std::size_t lane = static_cast<std::size_t>(std::countr_zero(others));
+            copy_run(lane);
+            std::memcpy(at, replacement, sizeof replacement);
+            at += 3 * ((replaced >> lane) & 1);
+            run_start = lane + 1;
         }
+        copy_run(end);
         out.wrote(static_cast<std::size_t>(at - start));
     }
 
