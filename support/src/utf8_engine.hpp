@@ -24,9 +24,11 @@
 //   appended whole, and the layer rewrites the others (`write_block`).
 //
 // A layer `Lanes` gives: its `width` in bytes, the vector type `Bytes` and the lane-set type `Set`
-// (combined with &, | and ~), `load`, `zero`, `none`, the comparisons `equal`, `signed_below`,
-// `signed_above` and `high`, `earlier` (each lane's previous byte, across vectors), `bits` and
-// `high_bits` (a set as a mask), and `write_block`.
+// (combined with &, |, ^ and ~), `load`, `zero`, `none`, the comparisons `equal`, `at_least`,
+// `signed_below` and `signed_above`, `subtract_where`, `earlier<distance>` (each lane's byte that
+// many places before, across vectors), `bits` and `high_bits` (a set as a mask), and `write_block`,
+// which rewrites a block's bytes by their roles with whatever byte shuffles and compression the
+// instructions offer.
 //
 // Each path's translation unit defines HARNESS_UTF8_ENGINE_CODE before it includes this header:
 // the attribute that compiles the engine's functions for the path's instructions (empty for the
@@ -39,6 +41,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <string>
@@ -69,29 +72,55 @@ struct Classes {
     Mask misplaced;
 };
 
+// The narrow ranges of utf8_rules::narrow_second_bytes come in pairs that meet at a cut: the second
+// byte after one lead byte must be at least the cut (E0: A0, F0: 90), after the other below it
+// (ED: A0, F4: 90).
+struct NarrowPair {
+    unsigned char cut;
+    unsigned char lead_at_least;
+    unsigned char lead_below;
+};
+
+constexpr auto narrow_pairs = [] {
+    using utf8_rules::narrow_second_bytes;
+    std::array<NarrowPair, narrow_second_bytes.size() / 2> pairs{};
+    std::size_t count = 0;
+    for (const utf8_rules::SecondByteRange& at_least : narrow_second_bytes) {
+        for (const utf8_rules::SecondByteRange& below : narrow_second_bytes) {
+            if (at_least.lowest > utf8_rules::first_continuation && count < pairs.size() &&
+                below.highest + 1 == at_least.lowest) {
+                pairs[count++] = {at_least.lowest, at_least.lead, below.lead};
+            }
+        }
+    }
+    return pairs;
+}();
+
+static_assert(std::all_of(narrow_pairs.begin(), narrow_pairs.end(),
+                          [](const NarrowPair& pair) { return pair.cut != 0; }),
+              "every narrow range pairs up with another");
+
 // The lanes of `bytes` that hold a continuation byte outside the range allowed after the lead byte
-// in `before`, for one narrow range. Continuation bytes are -128..-65 as signed bytes, in the same
-// order as unsigned, so signed comparisons tell them apart; what they say of other lanes is not
-// used. Above the range is not below the byte after it, so ranges that meet share a comparison.
-template <typename Lanes, std::size_t row>
-HARNESS_UTF8_ENGINE_CODE typename Lanes::Set outside_narrow_range(typename Lanes::Bytes before,
-                                                                  typename Lanes::Bytes bytes) {
-    constexpr utf8_rules::SecondByteRange range = utf8_rules::narrow_second_bytes[row];
-    typename Lanes::Set outside = Lanes::none();
-    if constexpr (range.lowest > utf8_rules::first_continuation) {
-        outside = outside | Lanes::signed_below(bytes, range.lowest);
-    }
-    if constexpr (range.highest < utf8_rules::last_continuation) {
-        outside = outside | ~Lanes::signed_below(bytes, range.highest + 1);
-    }
-    return Lanes::equal(before, range.lead) & outside;
+// in `before`, for one pair of narrow ranges. Where the byte is at least the cut, the lead byte is
+// moved down by the two lead bytes' difference, so that one comparison with the lead that asks for
+// at least the cut finds both kinds of misfit. Continuation bytes are -128..-65 as signed bytes,
+// in the same order as unsigned, so a signed comparison places them against the cut; what it says
+// of other lanes is not used.
+template <typename Lanes, std::size_t pair>
+HARNESS_UTF8_ENGINE_CODE typename Lanes::Set outside_narrow_pair(typename Lanes::Bytes before,
+                                                                 typename Lanes::Bytes bytes) {
+    constexpr NarrowPair narrow = narrow_pairs[pair];
+    const typename Lanes::Set from_cut = Lanes::signed_above(bytes, narrow.cut - 1);
+    return Lanes::equal(
+        Lanes::subtract_where(before, from_cut, narrow.lead_below - narrow.lead_at_least),
+        narrow.lead_at_least);
 }
 
-template <typename Lanes, std::size_t... rows>
+template <typename Lanes, std::size_t... pairs>
 HARNESS_UTF8_ENGINE_CODE typename Lanes::Set outside_narrow_ranges(typename Lanes::Bytes before,
                                                                    typename Lanes::Bytes bytes,
-                                                                   std::index_sequence<rows...>) {
-    return (outside_narrow_range<Lanes, rows>(before, bytes) | ...);
+                                                                   std::index_sequence<pairs...>) {
+    return (outside_narrow_pair<Lanes, pairs>(before, bytes) | ...);
 }
 
 // The vector before the block at `offset`: its last `Lanes::width` bytes, or zero bytes before the
@@ -103,6 +132,27 @@ HARNESS_UTF8_ENGINE_CODE typename Lanes::Bytes vector_before(const BlockWalk& wa
                        : Lanes::load(walk.block(offset - block_size) + block_size - Lanes::width);
 }
 
+// The lanes of `bytes` that are wrong where they stand, judged from them and the bytes in `before`
+// (each lane's previous byte): the bytes that never occur, and continuation bytes outside the
+// range their lead byte allows right after it.
+template <typename Lanes>
+HARNESS_UTF8_ENGINE_CODE typename Lanes::Set misplaced(typename Lanes::Bytes before,
+                                                       typename Lanes::Bytes bytes,
+                                                       typename Lanes::Set continuation) {
+    using utf8_rules::lead_bytes;
+    const typename Lanes::Set never =
+        (Lanes::signed_below(bytes, lead_bytes.front().first) & ~continuation) |
+        Lanes::at_least(bytes, lead_bytes.back().last + 1);
+    return never | (outside_narrow_ranges<Lanes>(before, bytes,
+                                                 std::make_index_sequence<narrow_pairs.size()>{}) &
+                    continuation);
+}
+
+template <typename Lanes>
+HARNESS_UTF8_ENGINE_CODE typename Lanes::Set continuation_bytes(typename Lanes::Bytes bytes) {
+    return Lanes::signed_below(bytes, utf8_rules::last_continuation + 1);
+}
+
 // The classes of the block at `block`, whose vector before is `previous`; leaves its own last
 // vector there, for the next block.
 template <typename Lanes>
@@ -112,30 +162,33 @@ template <typename Lanes>
     Classes classes{};
     for (std::size_t lane = 0; lane < block_size; lane += Lanes::width) {
         const typename Lanes::Bytes bytes = Lanes::load(block + lane);
-        const typename Lanes::Bytes before = Lanes::earlier(previous, bytes);
+        const typename Lanes::Bytes before = Lanes::template earlier<1>(previous, bytes);
         previous = bytes;
-        const typename Lanes::Set continuation =
-            Lanes::signed_below(bytes, utf8_rules::last_continuation + 1);
-        const typename Lanes::Set never =
-            (Lanes::signed_below(bytes, lead_bytes.front().first) & ~continuation) |
-            (Lanes::signed_above(bytes, lead_bytes.back().last) & Lanes::high(bytes));
-        const typename Lanes::Set misfit =
-            outside_narrow_ranges<Lanes>(
-                before, bytes, std::make_index_sequence<utf8_rules::narrow_second_bytes.size()>{}) &
-            continuation;
-        // Signed, the bytes from E0 (F0) up are above DF (EF), and so is ASCII, which `high`
-        // takes out below.
+        const typename Lanes::Set continuation = continuation_bytes<Lanes>(bytes);
         classes.high |= Lanes::high_bits(bytes) << lane;
         classes.continuation |= Lanes::bits(continuation) << lane;
-        classes.needs_two |= Lanes::bits(Lanes::signed_above(bytes, lead_bytes[1].first - 1))
-                             << lane;
-        classes.needs_three |= Lanes::bits(Lanes::signed_above(bytes, lead_bytes[2].first - 1))
-                               << lane;
-        classes.misplaced |= Lanes::bits(never | misfit) << lane;
+        classes.needs_two |= Lanes::bits(Lanes::at_least(bytes, lead_bytes[1].first)) << lane;
+        classes.needs_three |= Lanes::bits(Lanes::at_least(bytes, lead_bytes[2].first)) << lane;
+        classes.misplaced |= Lanes::bits(misplaced<Lanes>(before, bytes, continuation)) << lane;
     }
-    classes.needs_two &= classes.high;
-    classes.needs_three &= classes.high;
     return classes;
+}
+
+// The lanes of `bytes` whose byte is out of place in well-formed text, judged from them and the
+// three bytes before each, the first from `previous`: a continuation byte where no lead byte asks
+// for one, another byte where one does, or a misplaced byte. The check needs no more, so it stays
+// with the lanes of the vectors, without the masks of the classes.
+template <typename Lanes>
+[[gnu::always_inline]] HARNESS_UTF8_ENGINE_CODE inline typename Lanes::Set out_of_place(
+    typename Lanes::Bytes previous, typename Lanes::Bytes bytes) {
+    using utf8_rules::lead_bytes;
+    const typename Lanes::Bytes before = Lanes::template earlier<1>(previous, bytes);
+    const typename Lanes::Set continuation = continuation_bytes<Lanes>(bytes);
+    const typename Lanes::Set asked =
+        Lanes::at_least(before, utf8_rules::last_continuation + 1) |
+        Lanes::at_least(Lanes::template earlier<2>(previous, bytes), lead_bytes[1].first) |
+        Lanes::at_least(Lanes::template earlier<3>(previous, bytes), lead_bytes[2].first);
+    return (asked ^ continuation) | misplaced<Lanes>(before, bytes, continuation);
 }
 
 // True when the `ascii_stride` bytes at `at` are all ASCII.
@@ -146,18 +199,6 @@ HARNESS_UTF8_ENGINE_CODE bool stride_is_ascii(const unsigned char* at) {
         any = any | Lanes::load(at + lane);
     }
     return Lanes::high_bits(any) == 0;
-}
-
-// The lanes `distance` places after those of `now`, the first ones from the end of `before`, the
-// mask of the block before: one double-word shift.
-inline Mask later(Mask now, Mask before, int distance) {
-    return (now << distance) | (before >> (block_size - distance));
-}
-
-// The lanes `distance` places before those of `now`, the last ones from the start of `after`, the
-// mask of the block after.
-inline Mask sooner(Mask now, Mask after, int distance) {
-    return (now >> distance) | (after << (block_size - distance));
 }
 
 // The well-formedness check, block after block from the string's start.
@@ -173,43 +214,43 @@ class Checker {
         typename Lanes::Bytes previous = vector_before<Lanes>(walk_, from);
         std::size_t offset = from;
         while (offset < to) {
-            // After an ASCII block, whole strides of ASCII are looked for.
-            if (before_.high == 0 && offset + ascii_stride <= to &&
+            // After ASCII, whole strides of ASCII are looked for.
+            if (Lanes::high_bits(previous) == 0 && offset + ascii_stride <= to &&
                 walk_.in_place(offset, ascii_stride) &&
                 stride_is_ascii<Lanes>(walk_.bytes() + offset)) {
                 offset += ascii_stride;
                 previous = Lanes::zero();
                 continue;
             }
-            if (flawed(classify<Lanes>(walk_.block(offset), previous))) {
+            const unsigned char* const block = walk_.block(offset);
+            typename Lanes::Set flaws = Lanes::none();
+            for (std::size_t lane = 0; lane < block_size; lane += Lanes::width) {
+                const typename Lanes::Bytes bytes = Lanes::load(block + lane);
+                flaws = flaws | out_of_place<Lanes>(previous, bytes);
+                previous = bytes;
+            }
+            if (Lanes::bits(flaws) != 0) {
                 return offset;
             }
             offset += block_size;
         }
-        if (to == walk_.size() && asked_after(Classes{}) != 0) {
+        // A string that ends with a whole block may leave a sequence open: the zero bytes after
+        // it would be out of place.
+        if (to == walk_.size() && Lanes::bits(out_of_place<Lanes>(previous, Lanes::zero())) != 0) {
             return (walk_.size() - 1) / block_size * block_size;
         }
         return to;
     }
 
   private:
-    // The lanes that must hold continuation bytes, as the lead bytes before them ask.
-    Mask asked_after(const Classes& now) const {
-        return later(now.high & ~now.continuation, before_.high & ~before_.continuation, 1) |
-               later(now.needs_two, before_.needs_two, 2) |
-               later(now.needs_three, before_.needs_three, 3);
-    }
-
-    bool flawed(const Classes& classes) {
-        const Mask asked = asked_after(classes);
-        before_ = classes;
-        return ((asked ^ classes.continuation) | classes.misplaced) != 0;
-    }
-
     const BlockWalk& walk_;
-    // The classes of the block before.
-    Classes before_{};
 };
+
+// The lanes `distance` places before those of `now`, the last ones from the start of `after`, the
+// mask of the block after: one double-word shift.
+inline Mask sooner(Mask now, Mask after, int distance) {
+    return (now >> distance) | (after << (block_size - distance));
+}
 
 // The roles of a block's bytes; the bytes in neither are replaced.
 struct Roles {

@@ -66,6 +66,9 @@ struct Avx2Lanes {
     HARNESS_AVX2_CODE static Set equal(Bytes bytes, unsigned char value) {
         return _mm256_cmpeq_epi8(bytes, splat(value));
     }
+    HARNESS_AVX2_CODE static Set at_least(Bytes bytes, unsigned char value) {
+        return _mm256_cmpeq_epi8(_mm256_max_epu8(bytes, splat(value)), bytes);
+    }
     // The lanes whose byte, read as a signed number, is below (above) `value` read as one.
     HARNESS_AVX2_CODE static Set signed_below(Bytes bytes, unsigned char value) {
         return _mm256_cmpgt_epi8(splat(value), bytes);
@@ -73,16 +76,18 @@ struct Avx2Lanes {
     HARNESS_AVX2_CODE static Set signed_above(Bytes bytes, unsigned char value) {
         return _mm256_cmpgt_epi8(bytes, splat(value));
     }
-    // The lanes whose byte is 80..FF.
-    HARNESS_AVX2_CODE static Set high(Bytes bytes) {
-        return _mm256_cmpgt_epi8(_mm256_setzero_si256(), bytes);
+    // The bytes less `value` in the lanes of the set, as they are in the others.
+    HARNESS_AVX2_CODE static Bytes subtract_where(Bytes bytes, Set lanes, unsigned char value) {
+        return _mm256_sub_epi8(bytes, _mm256_and_si256(lanes, splat(value)));
     }
 
-    // Lane i of the result holds the byte before lane i of `current`: the first from the end of
-    // `previous`. The byte shift works within 16-byte halves, so each half is shifted together
-    // with the half before it.
+    // Lane i of the result holds the byte `distance` places before lane i of `current`, the first
+    // ones from the end of `previous`. The byte shift works within 16-byte halves, so each half is
+    // shifted together with the half before it.
+    template <int distance>
     HARNESS_AVX2_CODE static Bytes earlier(Bytes previous, Bytes current) {
-        return _mm256_alignr_epi8(current, _mm256_permute2x128_si256(previous, current, 0x21), 15);
+        return _mm256_alignr_epi8(current, _mm256_permute2x128_si256(previous, current, 0x21),
+                                  16 - distance);
     }
 
     // The lanes of a set as the low 32 bits of a mask, lane i at bit i.

@@ -41,6 +41,9 @@ struct Avx512Lanes {
     HARNESS_AVX512_CODE static Set equal(Bytes bytes, unsigned char value) {
         return _mm512_cmpeq_epi8_mask(bytes, splat(value));
     }
+    HARNESS_AVX512_CODE static Set at_least(Bytes bytes, unsigned char value) {
+        return _mm512_cmpge_epu8_mask(bytes, splat(value));
+    }
     // The lanes whose byte, read as a signed number, is below (above) `value` read as one.
     HARNESS_AVX512_CODE static Set signed_below(Bytes bytes, unsigned char value) {
         return _mm512_cmplt_epi8_mask(bytes, splat(value));
@@ -48,19 +51,23 @@ struct Avx512Lanes {
     HARNESS_AVX512_CODE static Set signed_above(Bytes bytes, unsigned char value) {
         return _mm512_cmpgt_epi8_mask(bytes, splat(value));
     }
-    // The lanes whose byte is 80..FF.
-    HARNESS_AVX512_CODE static Set high(Bytes bytes) { return _mm512_movepi8_mask(bytes); }
+    // The bytes less `value` in the lanes of the set, as they are in the others.
+    HARNESS_AVX512_CODE static Bytes subtract_where(Bytes bytes, Set lanes, unsigned char value) {
+        return _mm512_mask_sub_epi8(bytes, lanes, bytes, splat(value));
+    }
 
-    // Lane i of the result holds the byte before lane i of `current`: the first from the end of
-    // `previous`. The byte shift works within 16-byte quarters, so each quarter is shifted
-    // together with the quarter before it, moved into place by a shift of 64-bit lanes.
+    // Lane i of the result holds the byte `distance` places before lane i of `current`, the first
+    // ones from the end of `previous`. The byte shift works within 16-byte quarters, so each
+    // quarter is shifted together with the quarter before it, moved into place by a shift of 64-bit
+    // lanes.
+    template <int distance>
     HARNESS_AVX512_CODE static Bytes earlier(Bytes previous, Bytes current) {
         const __m512i quarters_before = _mm512_maskz_alignr_epi64(0xFF, current, previous, 6);
-        return _mm512_alignr_epi8(current, quarters_before, 15);
+        return _mm512_alignr_epi8(current, quarters_before, 16 - distance);
     }
 
     static Mask bits(Set lanes) { return lanes; }
-    HARNESS_AVX512_CODE static Mask high_bits(Bytes bytes) { return high(bytes); }
+    HARNESS_AVX512_CODE static Mask high_bits(Bytes bytes) { return _mm512_movepi8_mask(bytes); }
 
     // Writes a block's text: its lanes are spread sixteen at a time into 48 slots, three for each
     // lane; a kept byte's first slot holds it, a replaced byte's three hold U+FFFD in UTF-8, and

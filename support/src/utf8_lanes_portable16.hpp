@@ -52,6 +52,9 @@ struct Portable16Lanes {
     static Set equal(Bytes bytes, unsigned char value) {
         return reinterpret_cast<Set>(bytes == value);
     }
+    static Set at_least(Bytes bytes, unsigned char value) {
+        return reinterpret_cast<Set>(bytes >= value);
+    }
     // The lanes whose byte, read as a signed number, is below (above) `value` read as one.
     static Set signed_below(Bytes bytes, unsigned char value) {
         return reinterpret_cast<Set>(signed_lanes(bytes) < static_cast<signed char>(value));
@@ -59,21 +62,25 @@ struct Portable16Lanes {
     static Set signed_above(Bytes bytes, unsigned char value) {
         return reinterpret_cast<Set>(signed_lanes(bytes) > static_cast<signed char>(value));
     }
-    // The lanes whose byte is 80..FF.
-    static Set high(Bytes bytes) { return signed_below(bytes, 0); }
+    // The bytes less `value` in the lanes of the set, as they are in the others.
+    static Bytes subtract_where(Bytes bytes, Set lanes, unsigned char value) {
+        return bytes - (reinterpret_cast<Bytes>(lanes) & value);
+    }
 
-    // Lane i of the result holds the byte before lane i of `current`: the first from the end of
-    // `previous`. The move is done on the two 64-bit halves, each shifted by a byte and topped up
-    // from the half before it, which compilers turn into the processor's own shifts.
+    // Lane i of the result holds the byte `distance` places before lane i of `current`, the first
+    // ones from the end of `previous`. The move is done on the two 64-bit halves, each shifted and
+    // topped up from the half before it, which compilers turn into the processor's own shifts.
+    template <int distance>
     static Bytes earlier(Bytes previous, Bytes current) {
         using Halves = std::uint64_t __attribute__((vector_size(width)));
+        constexpr int bits = 8 * distance;
         const auto now = reinterpret_cast<Halves>(current);
         const Halves before =
             __builtin_shufflevector(reinterpret_cast<Halves>(previous), now, 1, 2);
         if constexpr (std::endian::native == std::endian::little) {
-            return reinterpret_cast<Bytes>((now << 8) | (before >> 56));
+            return reinterpret_cast<Bytes>((now << bits) | (before >> (64 - bits)));
         } else {
-            return reinterpret_cast<Bytes>((now >> 8) | (before << 56));
+            return reinterpret_cast<Bytes>((now >> bits) | (before << (64 - bits)));
         }
     }
 
