@@ -47,7 +47,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "text_out.hpp"
 #include "utf8_block_walk.hpp"
@@ -60,6 +59,8 @@ namespace {
 constexpr std::size_t ascii_stride = 4 * block_size;
 // The lossy decoding checks this much before it appends it.
 constexpr std::size_t piece_size = 4096;
+// How much of the rest of the string the lossy decoding sizes before it takes room for its text.
+constexpr std::size_t sample_size = 64 * 1024;
 
 // What a block's bytes are, one bit per byte.
 struct Classes {
@@ -258,43 +259,43 @@ struct Roles {
     Mask dropped;
 };
 
-// The lanes that `leads` reach: the next one, the next two for those in `two`, the next three for
-// those in `three`; what they reach of the next block goes into `carried`, and what the block
-// before reached of this one comes from it.
-inline Mask reach(Mask leads, Mask two, Mask three, Mask& carried) {
-    const Mask reached = (leads << 1) | ((leads & two) << 2) | ((leads & three) << 3) | carried;
-    carried = (leads >> 63) | ((leads & two) >> 62) | ((leads & three) >> 61);
+// The lanes that the lead bytes in `one` reach, one lane on, two for those in `two` and three for
+// those in `three`, with `carried`, what the block before reached of this one; leaves what these
+// reach of the next block there.
+inline Mask reach(Mask one, Mask two, Mask three, Mask& carried) {
+    const Mask reached = (one << 1) | (two << 2) | (three << 3) | carried;
+    carried = (one >> 63) | (two >> 62) | (three >> 61);
     return reached;
 }
 
-// What the blocks before reach of the next one, in well-formed and in ill-formed places.
+// What the lead bytes of the block before reach of the next one: of them all, and of the
+// well-formed ones.
 struct Reached {
-    Mask kept = 0;
-    Mask dropped = 0;
+    Mask any = 0;
+    Mask well_formed = 0;
 };
 
-// The roles of the block with the classes `here`, followed by the block with `after`. A lead byte
-// reaches as far as its sequence goes well: its second byte must fit after it, its third and
-// fourth must be continuation bytes. It is well-formed when it reaches as far as it asks; the
-// bytes it reaches are then kept, or dropped when it is not.
+// The roles of the block with the classes `here`, followed by the block with `after`; `reached`
+// holds what the block before reaches of this one and receives what this one reaches of the next.
+// A lead byte reaches as far as its sequence goes well: its second byte must fit after it, its
+// third and fourth must be continuation bytes. It is well-formed when it reaches as far as it
+// asks. The bytes that the well-formed lead bytes reach are kept, those that the others reach are
+// dropped.
 inline Roles roles(const Classes& here, const Classes& after, Reached& reached) {
-    const Mask fits = here.continuation & ~here.misplaced;
-    const Mask fits_after = after.continuation & ~after.misplaced;
     const Mask needs_one = here.high & ~here.continuation & ~here.misplaced;
     const Mask needs_two = here.needs_two & ~here.misplaced;
     const Mask needs_three = here.needs_three & ~here.misplaced;
-    const Mask reaches_one = needs_one & sooner(fits, fits_after, 1);
-    const Mask reaches_two =
-        needs_two & reaches_one & sooner(here.continuation, after.continuation, 2);
-    const Mask reaches_three =
-        needs_three & reaches_two & sooner(here.continuation, after.continuation, 3);
-    const Mask well_formed =
-        reaches_one & (~needs_two | reaches_two) & (~needs_three | reaches_three);
-    const Mask ill_formed = reaches_one & ~well_formed;
-    const Mask kept =
-        ~here.high | well_formed | reach(well_formed, needs_two, needs_three, reached.kept);
-    const Mask dropped = reach(ill_formed, reaches_two, 0, reached.dropped);
-    return {kept, dropped};
+    const Mask fits = here.continuation & ~here.misplaced;
+    const Mask fits_after = after.continuation & ~after.misplaced;
+    const Mask one = needs_one & sooner(fits, fits_after, 1);
+    const Mask two = needs_two & one & sooner(here.continuation, after.continuation, 2);
+    const Mask three = needs_three & two & sooner(here.continuation, after.continuation, 3);
+    // The lead bytes that ask for two (three) and reach one (two) fewer are not well-formed.
+    const Mask well_formed = one & ~((needs_two ^ two) | (needs_three ^ three));
+    const Mask any = reach(one, two, three, reached.any);
+    const Mask well =
+        reach(well_formed, well_formed & needs_two, well_formed & needs_three, reached.well_formed);
+    return {~here.high | well_formed | well, any & ~well};
 }
 
 // The classes of the block at `offset`, which follows the last one classified; past the end, those
@@ -305,12 +306,13 @@ template <typename Lanes>
     return offset < walk.size() ? classify<Lanes>(walk.block(offset), previous) : Classes{};
 }
 
-// Calls `visit(offset, roles)` with the roles of each block from the one at `from` on, except
-// for strides of ASCII that nothing reaches into, whose bytes are all kept. The state is held in
-// local variables, which the compilers keep in registers.
+// Calls `visit(offset, roles)` with the roles of each block from the one at `from` on and before
+// `to`, except for strides of ASCII that nothing reaches into, whose bytes are all kept. The state
+// is held in local variables, which the compilers keep in registers.
 template <typename Lanes, typename Visit>
 [[gnu::always_inline]] HARNESS_UTF8_ENGINE_CODE inline void visit_roles(const BlockWalk& walk,
                                                                         std::size_t from,
+                                                                        std::size_t to,
                                                                         Visit& visit) {
     typename Lanes::Bytes previous = vector_before<Lanes>(walk, from);
     Reached reached;
@@ -320,9 +322,9 @@ template <typename Lanes, typename Visit>
         typename Lanes::Bytes previous_before = vector_before<Lanes>(walk, from - block_size);
         roles(classify<Lanes>(walk.block(from - block_size), previous_before), current, reached);
     }
-    for (std::size_t offset = from; offset < walk.size();) {
-        if (current.high == 0 && (reached.kept | reached.dropped) == 0 &&
-            walk.in_place(offset, ascii_stride) && stride_is_ascii<Lanes>(walk.bytes() + offset)) {
+    for (std::size_t offset = from; offset < to;) {
+        if (current.high == 0 && reached.any == 0 && walk.in_place(offset, ascii_stride) &&
+            stride_is_ascii<Lanes>(walk.bytes() + offset)) {
             offset += ascii_stride;
             previous = Lanes::zero();
             current = classes_at<Lanes>(walk, offset, previous);
@@ -335,56 +337,71 @@ template <typename Lanes, typename Visit>
     }
 }
 
-// A block whose bytes are not all kept, with the roles of the string's bytes in it.
-struct RewrittenBlock {
-    std::size_t offset;
-    Mask kept;
-    Mask replaced;
-};
-
-// Collects the blocks to rewrite and sums the size of the lossy text: each replaced byte becomes
+// Sums how much the lossy text of the blocks grows beyond their bytes: each replaced byte becomes
 // three, each dropped one none.
 template <typename Lanes>
-struct RewriteList {
+struct Growth {
     const BlockWalk& walk;
-    std::vector<RewrittenBlock>& blocks;
-    std::size_t size;
+    std::size_t added = 0;
+    std::size_t dropped = 0;
 
     HARNESS_UTF8_ENGINE_CODE void operator()(std::size_t offset, const Roles& roles) {
         const Mask lanes = walk.lanes(offset);
-        const Mask kept = roles.kept & lanes;
-        if (kept == lanes) {
-            return;
-        }
-        const Mask replaced = ~(roles.kept | roles.dropped) & lanes;
-        size += 2 * static_cast<std::size_t>(std::popcount(replaced));
-        size -= static_cast<std::size_t>(std::popcount(roles.dropped & lanes));
-        blocks.push_back({offset, kept, replaced});
+        added += 2 * static_cast<std::size_t>(std::popcount(~(roles.kept | roles.dropped) & lanes));
+        dropped += static_cast<std::size_t>(std::popcount(roles.dropped & lanes));
     }
 };
 
+// Writes the lossy text: runs of blocks whose bytes are all kept are appended whole, the other
+// blocks rewritten.
+template <typename Lanes>
+struct TextWrite {
+    const BlockWalk& walk;
+    TextOut& out;
+    // Where the run of kept bytes not yet appended begins.
+    std::size_t run_start;
+
+    HARNESS_UTF8_ENGINE_CODE void operator()(std::size_t offset, const Roles& roles) {
+        const Mask lanes = walk.lanes(offset);
+        if ((roles.kept & lanes) == lanes) {
+            return;
+        }
+        if (offset > run_start) {
+            out.append(walk.bytes() + run_start, offset - run_start);
+        }
+        Lanes::write_block(out, walk.block(offset), roles.kept & lanes,
+                           ~(roles.kept | roles.dropped) & lanes);
+        run_start = offset + block_size;
+    }
+};
+
+// The room to take for the lossy text of the string whose bytes before `from` are all kept: exact
+// when the rest of the string is at most `sample_size` bytes; otherwise the rest is taken to grow
+// as its first `sample_size` bytes do, with a sixteenth more (the text still grows if it must).
+template <typename Lanes>
+HARNESS_UTF8_ENGINE_CODE std::size_t text_room(const BlockWalk& walk, std::size_t from) {
+    const std::size_t rest = walk.size() - from;
+    const std::size_t sample = std::min(rest, sample_size);
+    Growth<Lanes> growth{walk};
+    visit_roles<Lanes>(walk, from, from + sample, growth);
+    // Each ill-formed place replaces one byte and drops at most two.
+    const std::size_t grown = growth.added - growth.dropped;
+    const std::size_t unsampled = rest - sample;
+    const std::size_t expected = unsampled / sample * grown + unsampled % sample * grown / sample;
+    return walk.size() + grown + expected + expected / 16;
+}
+
 // The lossy text of the string whose bytes before `from` are all kept, and already in `text` up to
-// its size, which is at most `from`. The roles are found once, in a first pass that also sums the
-// text's exact size, so that the text is given its room once; the second pass writes the text:
-// the runs of kept bytes between the blocks to rewrite are appended whole.
+// its size, which is at most `from`.
 template <typename Lanes>
 HARNESS_UTF8_ENGINE_CODE std::string rewrite(const BlockWalk& walk, std::size_t from,
                                              std::string text) {
-    std::vector<RewrittenBlock> blocks;
-    blocks.reserve((walk.size() - from) / block_size + 1);
-    RewriteList<Lanes> list{walk, blocks, walk.size()};
-    visit_roles<Lanes>(walk, from, list);
-    std::size_t run_start = text.size();
-    TextOut out(std::move(text), list.size);
-    for (const RewrittenBlock& block : blocks) {
-        if (block.offset > run_start) {
-            out.append(walk.bytes() + run_start, block.offset - run_start);
-        }
-        Lanes::write_block(out, walk.block(block.offset), block.kept, block.replaced);
-        run_start = block.offset + block_size;
-    }
-    if (run_start < walk.size()) {
-        out.append(walk.bytes() + run_start, walk.size() - run_start);
+    const std::size_t written = text.size();
+    TextOut out(std::move(text), text_room<Lanes>(walk, from));
+    TextWrite<Lanes> write{walk, out, written};
+    visit_roles<Lanes>(walk, from, walk.size(), write);
+    if (write.run_start < walk.size()) {
+        out.append(walk.bytes() + write.run_start, walk.size() - write.run_start);
     }
     return std::move(out).done();
 }

@@ -69,55 +69,64 @@ struct Avx512Lanes {
     static Mask bits(Set lanes) { return lanes; }
     HARNESS_AVX512_CODE static Mask high_bits(Bytes bytes) { return _mm512_movepi8_mask(bytes); }
 
-    // Writes a block's text: its lanes are spread sixteen at a time into 48 slots, three for each
-    // lane; a kept byte's first slot holds it, a replaced byte's three hold U+FFFD in UTF-8, and
-    // compressing away every other slot leaves the text.
+    // Writes a block's text: its lanes are spread into 192 slots, three for each lane, in three
+    // vectors; a kept byte's first slot holds it, a replaced byte's three hold U+FFFD in UTF-8,
+    // and compressing away every other slot leaves the text.
     HARNESS_AVX512_CODE static void write_block(TextOut& out, const unsigned char* block, Mask kept,
                                                 Mask replaced) {
         const __m512i bytes = load(block);
-        const __m512i replacement = load(replacement_slots.data());
-        // Each part's store writes a whole vector, past the slots it keeps.
-        char* const start =
-            out.room((parts - 1) * lanes_per_part * slots_per_lane + sizeof(__m512i));
+        // Each vector's store writes all of it, past the slots it keeps.
+        char* const start = out.room(3 * block_size);
         char* at = start;
-        for (std::size_t part = 0; part < parts; ++part) {
-            const std::size_t shift = part * lanes_per_part;
-            const Mask kept_slots = _pdep_u64((kept >> shift) & 0xFFFF, first_slots);
-            const Mask replaced_slots = _pdep_u64((replaced >> shift) & 0xFFFF, first_slots) * 7;
-            const __m512i slots = _mm512_mask_permutexvar_epi8(
-                replacement, ~replaced_slots, load(slot_sources[part].data()), bytes);
-            _mm512_storeu_si512(at, _mm512_maskz_compress_epi8(kept_slots | replaced_slots, slots));
+        // What the slots of a lane replaced at the end of a vector leave for the next.
+        Mask carried = 0;
+        for (std::size_t part = 0; part < slot_vectors.size(); ++part) {
+            const SlotVector& slots = slot_vectors[part];
+            const Mask lanes = (Mask{1} << slots.lanes) - 1;
+            const Mask kept_slots =
+                _pdep_u64((kept >> slots.first_lane) & lanes, slots.first_slots);
+            const Mask replaced_firsts =
+                _pdep_u64((replaced >> slots.first_lane) & lanes, slots.first_slots);
+            const Mask replaced_slots = replaced_firsts * 7 | carried;
+            carried = (replaced_firsts >> 62) * 7 >> 2;
+            const __m512i text = _mm512_mask_permutexvar_epi8(
+                load(slots.replacement.data()), ~replaced_slots, load(slots.sources.data()), bytes);
+            _mm512_storeu_si512(at, _mm512_maskz_compress_epi8(kept_slots | replaced_slots, text));
             at += std::popcount(kept_slots | replaced_slots);
         }
         out.wrote(static_cast<std::size_t>(at - start));
     }
 
   private:
-    static constexpr std::size_t lanes_per_part = 16;
-    static constexpr std::size_t parts = block_size / lanes_per_part;
     static constexpr std::size_t slots_per_lane = 3;
-    // The first of each lane's three slots.
-    static constexpr Mask first_slots = 0x0000'2492'4924'9249;
 
-    // For each part of a block, the lane each slot comes from.
-    static constexpr auto slot_sources = [] {
-        std::array<std::array<unsigned char, block_size>, parts> sources{};
-        for (std::size_t part = 0; part < parts; ++part) {
-            for (std::size_t slot = 0; slot < lanes_per_part * slots_per_lane; ++slot) {
-                sources[part][slot] =
-                    static_cast<unsigned char>(part * lanes_per_part + slot / slots_per_lane);
+    // The slots of one vector: the lane each comes from, the byte of U+FFFD it holds for a
+    // replaced lane, and which lanes begin their slots in it.
+    struct SlotVector {
+        std::array<unsigned char, block_size> sources;
+        std::array<unsigned char, block_size> replacement;
+        std::size_t first_lane;
+        std::size_t lanes;
+        Mask first_slots;
+    };
+
+    static constexpr auto slot_vectors = [] {
+        constexpr unsigned char replacement[] = {0xEF, 0xBF, 0xBD};
+        std::array<SlotVector, slots_per_lane> vectors{};
+        for (std::size_t part = 0; part < vectors.size(); ++part) {
+            SlotVector& vector = vectors[part];
+            vector.first_lane = (part * block_size + slots_per_lane - 1) / slots_per_lane;
+            for (std::size_t place = 0; place < block_size; ++place) {
+                const std::size_t slot = part * block_size + place;
+                vector.sources[place] = static_cast<unsigned char>(slot / slots_per_lane);
+                vector.replacement[place] = replacement[slot % slots_per_lane];
+                if (slot % slots_per_lane == 0) {
+                    vector.first_slots |= Mask{1} << place;
+                    ++vector.lanes;
+                }
             }
         }
-        return sources;
-    }();
-
-    static constexpr auto replacement_slots = [] {
-        constexpr unsigned char replacement[] = {0xEF, 0xBF, 0xBD};
-        std::array<unsigned char, block_size> slots{};
-        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-            slots[slot] = replacement[slot % slots_per_lane];
-        }
-        return slots;
+        return vectors;
     }();
 
     HARNESS_AVX512_CODE static __m512i splat(unsigned char value) {
