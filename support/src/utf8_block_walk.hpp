@@ -13,6 +13,10 @@ inline constexpr std::size_t block_size = 64;
 
 using Mask = std::uint64_t;
 
+// The room a layer's `write_block` asks for: a block's text is at most three bytes a byte, and its
+// stores may write up to sixteen bytes past that.
+inline constexpr std::size_t block_text_room = 3 * block_size + 16;
+
 // The blocks are read in place, except the last one when the string ends within it: that one is
 // read from a copy padded with zero bytes, which are ASCII, so they end whatever sequence is still
 // open, as the string's end does.

@@ -58,7 +58,7 @@ namespace {
 // Blocks skipped at once when they are all ASCII.
 constexpr std::size_t ascii_stride = 4 * block_size;
 // The lossy decoding checks this much before it appends it.
-constexpr std::size_t piece_size = 4096;
+constexpr std::size_t piece_size = 1024;
 // How much of the rest of the string the lossy decoding sizes before it takes room for its text.
 constexpr std::size_t sample_size = 64 * 1024;
 
@@ -102,19 +102,19 @@ static_assert(std::all_of(narrow_pairs.begin(), narrow_pairs.end(),
               "every narrow range pairs up with another");
 
 // The lanes of `bytes` that hold a continuation byte outside the range allowed after the lead byte
-// in `before`, for one pair of narrow ranges. Where the byte is at least the cut, the lead byte is
-// moved down by the two lead bytes' difference, so that one comparison with the lead that asks for
-// at least the cut finds both kinds of misfit. Continuation bytes are -128..-65 as signed bytes,
-// in the same order as unsigned, so a signed comparison places them against the cut; what it says
-// of other lanes is not used.
+// in `before`, for one pair of narrow ranges. Where the byte is below the cut, the lead byte is
+// moved by the two lead bytes' difference, so that one comparison with the lead byte that asks
+// for a byte below the cut finds both kinds of misfit. Continuation bytes are -128..-65 as signed
+// bytes, in the same order as unsigned, so a signed comparison places them against the cut; what
+// it says of other lanes is not used.
 template <typename Lanes, std::size_t pair>
 HARNESS_UTF8_ENGINE_CODE typename Lanes::Set outside_narrow_pair(typename Lanes::Bytes before,
                                                                  typename Lanes::Bytes bytes) {
     constexpr NarrowPair narrow = narrow_pairs[pair];
-    const typename Lanes::Set from_cut = Lanes::signed_above(bytes, narrow.cut - 1);
+    const typename Lanes::Set below_cut = Lanes::signed_below(bytes, narrow.cut);
     return Lanes::equal(
-        Lanes::subtract_where(before, from_cut, narrow.lead_below - narrow.lead_at_least),
-        narrow.lead_at_least);
+        Lanes::subtract_where(before, below_cut, narrow.lead_at_least - narrow.lead_below),
+        narrow.lead_below);
 }
 
 template <typename Lanes, std::size_t... pairs>
@@ -378,6 +378,7 @@ struct TextWrite {
 // The room to take for the lossy text of the string whose bytes before `from` are all kept: exact
 // when the rest of the string is at most `sample_size` bytes; otherwise the rest is taken to grow
 // as its first `sample_size` bytes do, with a sixteenth more (the text still grows if it must).
+// Either way with room for the stores of the last block's rewriting past the text.
 template <typename Lanes>
 HARNESS_UTF8_ENGINE_CODE std::size_t text_room(const BlockWalk& walk, std::size_t from) {
     const std::size_t rest = walk.size() - from;
@@ -388,7 +389,7 @@ HARNESS_UTF8_ENGINE_CODE std::size_t text_room(const BlockWalk& walk, std::size_
     const std::size_t grown = growth.added - growth.dropped;
     const std::size_t unsampled = rest - sample;
     const std::size_t expected = unsampled / sample * grown + unsampled % sample * grown / sample;
-    return walk.size() + grown + expected + expected / 16;
+    return walk.size() + grown + expected + expected / 16 + block_text_room;
 }
 
 // The lossy text of the string whose bytes before `from` are all kept, and already in `text` up to

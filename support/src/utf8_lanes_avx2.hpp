@@ -69,12 +69,9 @@ struct Avx2Lanes {
     HARNESS_AVX2_CODE static Set at_least(Bytes bytes, unsigned char value) {
         return _mm256_cmpeq_epi8(_mm256_max_epu8(bytes, splat(value)), bytes);
     }
-    // The lanes whose byte, read as a signed number, is below (above) `value` read as one.
+    // The lanes whose byte, read as a signed number, is below `value` read as one.
     HARNESS_AVX2_CODE static Set signed_below(Bytes bytes, unsigned char value) {
         return _mm256_cmpgt_epi8(splat(value), bytes);
-    }
-    HARNESS_AVX2_CODE static Set signed_above(Bytes bytes, unsigned char value) {
-        return _mm256_cmpgt_epi8(bytes, splat(value));
     }
     // The bytes less `value` in the lanes of the set, as they are in the others.
     HARNESS_AVX2_CODE static Bytes subtract_where(Bytes bytes, Set lanes, unsigned char value) {
@@ -101,7 +98,7 @@ struct Avx2Lanes {
     HARNESS_AVX2_CODE static void write_block(TextOut& out, const unsigned char* block, Mask kept,
                                               Mask replaced) {
         constexpr std::size_t group = 4;
-        char* const start = out.room(3 * block_size + 16);
+        char* const start = out.room(block_text_room);
         char* at = start;
         for (std::size_t quarter = 0; quarter < block_size; quarter += 16) {
             if (((kept | replaced) >> quarter & 0xFFFF) == 0) {

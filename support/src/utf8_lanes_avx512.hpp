@@ -44,12 +44,9 @@ struct Avx512Lanes {
     HARNESS_AVX512_CODE static Set at_least(Bytes bytes, unsigned char value) {
         return _mm512_cmpge_epu8_mask(bytes, splat(value));
     }
-    // The lanes whose byte, read as a signed number, is below (above) `value` read as one.
+    // The lanes whose byte, read as a signed number, is below `value` read as one.
     HARNESS_AVX512_CODE static Set signed_below(Bytes bytes, unsigned char value) {
         return _mm512_cmplt_epi8_mask(bytes, splat(value));
-    }
-    HARNESS_AVX512_CODE static Set signed_above(Bytes bytes, unsigned char value) {
-        return _mm512_cmpgt_epi8_mask(bytes, splat(value));
     }
     // The bytes less `value` in the lanes of the set, as they are in the others.
     HARNESS_AVX512_CODE static Bytes subtract_where(Bytes bytes, Set lanes, unsigned char value) {
@@ -76,7 +73,7 @@ struct Avx512Lanes {
                                                 Mask replaced) {
         const __m512i bytes = load(block);
         // Each vector's store writes all of it, past the slots it keeps.
-        char* const start = out.room(3 * block_size);
+        char* const start = out.room(block_text_room);
         char* at = start;
         // What the slots of a lane replaced at the end of a vector leave for the next.
         Mask carried = 0;
@@ -129,8 +126,13 @@ struct Avx512Lanes {
         return vectors;
     }();
 
+    // The empty statement hides the value from the compiler, which would otherwise build the
+    // constant again where it is used, in every pass of a loop, rather than keep it in one of the
+    // 32 vector registers.
     HARNESS_AVX512_CODE static __m512i splat(unsigned char value) {
-        return _mm512_set1_epi8(static_cast<char>(value));
+        __m512i bytes = _mm512_set1_epi8(static_cast<char>(value));
+        asm("" : "+v"(bytes));
+        return bytes;
     }
 };
 

@@ -55,12 +55,9 @@ struct Portable16Lanes {
     static Set at_least(Bytes bytes, unsigned char value) {
         return reinterpret_cast<Set>(bytes >= value);
     }
-    // The lanes whose byte, read as a signed number, is below (above) `value` read as one.
+    // The lanes whose byte, read as a signed number, is below `value` read as one.
     static Set signed_below(Bytes bytes, unsigned char value) {
         return reinterpret_cast<Set>(signed_lanes(bytes) < static_cast<signed char>(value));
-    }
-    static Set signed_above(Bytes bytes, unsigned char value) {
-        return reinterpret_cast<Set>(signed_lanes(bytes) > static_cast<signed char>(value));
     }
     // The bytes less `value` in the lanes of the set, as they are in the others.
     static Bytes subtract_where(Bytes bytes, Set lanes, unsigned char value) {
@@ -106,7 +103,7 @@ struct Portable16Lanes {
         constexpr unsigned char replacement[4] = {0xEF, 0xBF, 0xBD, 0};
         unsigned char block[block_size + width] = {};
         std::memcpy(block, at_block, block_size);
-        char* const start = out.room(3 * block_size + width);
+        char* const start = out.room(block_text_room);
         char* at = start;
         std::size_t run_start = 0;
         // The first sixteen bytes are copied whatever the run's length, without a branch that
