@@ -26,7 +26,7 @@
 // A layer `Lanes` gives: its `width` in bytes, the vector type `Bytes` and the lane-set type `Set`
 // (combined with &, |, ^ and ~), `load`, `zero`, `none`, the comparisons `equal`, `at_least`,
 // `signed_below` and `signed_above`, `subtract_where`, `earlier<distance>` (each lane's byte that
-// many places before, across vectors), `bits` and `high_bits` (a set as a mask), and `write_block`,
+// many places before, across vectors), `bits` and `high_bits` (a set as a mask), `all_ascii`, and `write_block`,
 // which rewrites a block's bytes by their roles with whatever byte shuffles and compression the
 // instructions offer.
 //
@@ -195,11 +195,7 @@ template <typename Lanes>
 // True when the `ascii_stride` bytes at `at` are all ASCII.
 template <typename Lanes>
 HARNESS_UTF8_ENGINE_CODE bool stride_is_ascii(const unsigned char* at) {
-    typename Lanes::Bytes any = Lanes::load(at);
-    for (std::size_t lane = Lanes::width; lane < ascii_stride; lane += Lanes::width) {
-        any = any | Lanes::load(at + lane);
-    }
-    return Lanes::high_bits(any) == 0;
+    return Lanes::all_ascii(at, ascii_stride);
 }
 
 // The well-formedness check, block after block from the string's start.

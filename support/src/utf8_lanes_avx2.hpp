@@ -93,6 +93,15 @@ struct Avx2Lanes {
     }
     HARNESS_AVX2_CODE static Mask high_bits(Bytes bytes) { return bits(bytes); }
 
+    // True when the `count` bytes at `at`, a multiple of the width, are all ASCII.
+    HARNESS_AVX2_CODE static bool all_ascii(const unsigned char* at, std::size_t count) {
+        Bytes any = load(at);
+        for (std::size_t lane = width; lane < count; lane += width) {
+            any = _mm256_or_si256(any, load(at + lane));
+        }
+        return _mm256_movemask_epi8(any) == 0;
+    }
+
     // Writes a block's text, four lanes at a time: a byte shuffle puts the group's kept bytes and
     // U+FFFD for its replaced ones in place, and one store writes them, past their end.
     HARNESS_AVX2_CODE static void write_block(TextOut& out, const unsigned char* block, Mask kept,

@@ -66,6 +66,18 @@ struct Avx512Lanes {
     static Mask bits(Set lanes) { return lanes; }
     HARNESS_AVX512_CODE static Mask high_bits(Bytes bytes) { return _mm512_movepi8_mask(bytes); }
 
+    // True when the `count` bytes at `at`, a multiple of 32, are all ASCII. Read 32 bytes at a
+    // time: of a string's bytes read in place, most 64-byte reads would straddle two cache lines,
+    // which makes this scan, with nothing else to do, measurably slower.
+    HARNESS_AVX512_CODE static bool all_ascii(const unsigned char* at, std::size_t count) {
+        __m256i any = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        for (std::size_t lane = 32; lane < count; lane += 32) {
+            any = _mm256_or_si256(any,
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + lane)));
+        }
+        return _mm256_movemask_epi8(any) == 0;
+    }
+
     // Writes a block's text: its lanes are spread into 192 slots, three for each lane, in three
     // vectors; a kept byte's first slot holds it, a replaced byte's three hold U+FFFD in UTF-8,
     // and compressing away every other slot leaves the text.

@@ -95,6 +95,15 @@ struct Portable16Lanes {
         return bits(reinterpret_cast<Set>(bytes));
     }
 
+    // True when the `count` bytes at `at`, a multiple of the width, are all ASCII.
+    static bool all_ascii(const unsigned char* at, std::size_t count) {
+        Bytes any = load(at);
+        for (std::size_t lane = width; lane < count; lane += width) {
+            any |= load(at + lane);
+        }
+        return high_bits(any) == 0;
+    }
+
     // Writes a block's text: its kept bytes as they are and a U+FFFD for each replaced one. The
     // lanes that are not kept are visited one by one, each after the run of kept bytes before it,
     // which is copied sixteen bytes at a time, past its end (from a copy of the block with room
