@@ -26,9 +26,9 @@
 // A layer `Lanes` gives: its `width` in bytes, the vector type `Bytes` and the lane-set type `Set`
 // (combined with &, |, ^ and ~), `load`, `zero`, `none`, the comparisons `equal`, `at_least`,
 // `signed_below` and `signed_above`, `subtract_where`, `earlier<distance>` (each lane's byte that
-// many places before, across vectors), `bits` and `high_bits` (a set as a mask), `all_ascii`, and `write_block`,
-// which rewrites a block's bytes by their roles with whatever byte shuffles and compression the
-// instructions offer.
+// many places before, across vectors), `bits` and `high_bits` (a set as a mask), `all_ascii`, and
+// `write_block`, which rewrites a block's bytes by their roles with whatever byte shuffles and
+// compression the instructions offer.
 //
 // Each path's translation unit defines HARNESS_UTF8_ENGINE_CODE before it includes this header:
 // the attribute that compiles the engine's functions for the path's instructions (empty for the
