@@ -78,21 +78,17 @@ class KeyHash {
         }
     };
 
-    // The word of eight bytes at `at`, the first byte least significant.
-    static std::uint64_t load_little_endian(const char* at) {
-        std::uint64_t word;
+    // The word of `sizeof(Word)` bytes at `at`, the first byte least significant.
+    template <class Word = std::uint64_t>
+    static Word load_little_endian(const char* at) {
+        Word word;
         std::memcpy(&word, at, sizeof word);
         if constexpr (std::endian::native == std::endian::big) {
-            word = __builtin_bswap64(word);
-        }
-        return word;
-    }
-
-    static std::uint32_t load_little_endian_32(const char* at) {
-        std::uint32_t word;
-        std::memcpy(&word, at, sizeof word);
-        if constexpr (std::endian::native == std::endian::big) {
-            word = __builtin_bswap32(word);
+            if constexpr (sizeof word == 8) {
+                word = __builtin_bswap64(word);
+            } else {
+                word = __builtin_bswap32(word);
+            }
         }
         return word;
     }
@@ -111,8 +107,9 @@ class KeyHash {
             return load_little_endian(data + length - 8) >> (64 - 8 * tail);
         }
         if (length >= 4) {
-            return load_little_endian_32(data) |
-                   std::uint64_t{load_little_endian_32(data + length - 4)} << (8 * (length - 4));
+            return load_little_endian<std::uint32_t>(data) |
+                   std::uint64_t{load_little_endian<std::uint32_t>(data + length - 4)}
+                       << (8 * (length - 4));
         }
         const auto byte = [data](std::size_t at) {
             return std::uint64_t{static_cast<unsigned char>(data[at])} << (8 * at);
