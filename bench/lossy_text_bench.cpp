@@ -1,8 +1,9 @@
 // Lossy UTF-8 decoding against copying the same bytes with memcpy, side by side: valid ASCII text,
 // valid multilingual text and uniformly random bytes, each at a size that stays in the processor's
 // caches and at one that copying reads from and writes to the shared cache and memory.
-// Prints each speed and the ratio of ours to memcpy's (1.0 is as fast as memcpy). Both run on
-// one thread and are timed by its processor time, which a busy machine disturbs least.
+// Each path this processor runs is measured in turn, each against memcpy side by side. Prints each
+// speed and the ratio of ours to memcpy's (1.0 is as fast as memcpy). Both run on one thread and
+// are timed by its processor time, which a busy machine disturbs least.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "side_by_side.hpp"
 #include "support/lossy_text.hpp"
 #include "support/utf8.hpp"
+#include "support/utf8_path.hpp"
 
 namespace {
 
@@ -75,11 +77,11 @@ int calls_per_timing(Call call) {
     return static_cast<int>(std::clamp(0.5e-3 / once, 1.0, 1e6));
 }
 
-void compare(const char* kind, const std::string& input, int rounds) {
+void compare(const char* kind, const std::string& input, int rounds, harness::Utf8Path path) {
     std::vector<char> copy(input.size());
     const auto ours = [&] {
         bench::keep(input.data());
-        const std::string text = harness::lossy_text(input);
+        const std::string text = harness::lossy_text(input, path);
         bench::keep(text.data());
     };
     const auto peer = [&] {
@@ -104,9 +106,10 @@ void compare(const char* kind, const std::string& input, int rounds) {
     const double ours_seconds = best.ours_seconds / ours_calls;
     const double peer_seconds = best.peer_seconds / peer_calls;
     const auto size = static_cast<double>(input.size());
-    std::printf("lossy_text vs memcpy, %-19s %6.0f KiB: %6.2f GB/s vs %6.2f GB/s  ratio %.3f\n",
-                kind, size / 1024, size / ours_seconds / 1e9, size / peer_seconds / 1e9,
-                peer_seconds / ours_seconds);
+    std::printf(
+        "lossy_text vs memcpy, %-9s %-19s %6.0f KiB: %6.2f GB/s vs %6.2f GB/s  ratio %.3f\n",
+        std::string(harness::utf8_path_name(path)).c_str(), kind, size / 1024,
+        size / ours_seconds / 1e9, size / peer_seconds / 1e9, peer_seconds / ours_seconds);
 }
 
 }  // namespace
@@ -117,8 +120,16 @@ int main() {
     const std::pair<std::size_t, int> sizes[] = {{std::size_t{64} << 10, 41},
                                                  {std::size_t{16} << 20, 15}};
     for (const auto& [size, rounds] : sizes) {
-        compare("valid ASCII,", ascii_text(size, random), rounds);
-        compare("valid multilingual,", multilingual_text(size, random), rounds);
-        compare("random bytes,", random_bytes(size, random), rounds);
+        const std::pair<const char*, std::string> inputs[] = {
+            {"valid ASCII,", ascii_text(size, random)},
+            {"valid multilingual,", multilingual_text(size, random)},
+            {"random bytes,", random_bytes(size, random)}};
+        for (const auto& [kind, input] : inputs) {
+            for (const harness::Utf8Path path : harness::all_utf8_paths) {
+                if (harness::utf8_path_available(path)) {
+                    compare(kind, input, rounds, path);
+                }
+            }
+        }
     }
 }

@@ -8,11 +8,12 @@
 #include "reference_utf8.hpp"
 #include "support/lossy_text.hpp"
 #include "support/utf8.hpp"
+#include "support/utf8_path.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const fuzz::ReferenceDecoding expected = fuzz::reference_decoding(bytes);
-    for (const harness::Utf8Path path : {harness::Utf8Path::portable, harness::Utf8Path::wide}) {
+    for (const harness::Utf8Path path : harness::all_utf8_paths) {
         if (!harness::utf8_path_available(path))
             continue;
         if (harness::lossy_text(bytes, path) != expected.text)

@@ -16,6 +16,7 @@ program() {
 
 program lossy_text_bench
 program json_reader_bench
+program json_key_set_bench
 program json_writer_bench
 program harness_overhead_bench
 program harness_cost_bench

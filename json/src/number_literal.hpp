@@ -40,15 +40,27 @@ extern const std::array<PowerOfFive, power_count> powers_of_five;
 // 128-bit products; the extension keeps pedantic builds quiet.
 __extension__ typedef unsigned __int128 Wide;
 
+// The binary64 format: below an implicit leading 1, a stored fraction of 52 bits, so 53
+// significant bits; an exponent biased by 1023, of which 1 to 2046 stand for normal doubles (0 for
+// subnormals and zeros, 2047 for infinities and NaNs).
+constexpr int fraction_bits = 52;
+constexpr int significant_bits = fraction_bits + 1;
+constexpr std::int64_t exponent_bias = 1023;
+constexpr std::int64_t min_normal_biased_exponent = 1;
+constexpr std::int64_t max_biased_exponent = 2046;
+constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
+constexpr int word_bits = 64;
+
 // Whether every number in [lower, upper) (integers of at most 128 bits, the top bit at 126 or
 // 127) has the same 53-bit mantissa rounded to nearest; if so, sets it and the power of two that
 // scales it.
 [[gnu::always_inline]] inline bool round_range(Wide lower, Wide upper, std::uint64_t& mantissa,
                                                int& shift) {
-    // The round bit lies in the high word, 9 or 10 bits above its bottom.
-    const auto high = static_cast<std::uint64_t>(lower >> 64);
-    const auto upper_high = static_cast<std::uint64_t>((upper - 1) >> 64);
-    const int round_bit = (high >> 63) != 0 ? 10 : 9;
+    // The round bit lies in the high word, just below the 53 significant bits from the top bit
+    // (63 or 62) down.
+    const auto high = static_cast<std::uint64_t>(lower >> word_bits);
+    const auto upper_high = static_cast<std::uint64_t>((upper - 1) >> word_bits);
+    const int round_bit = ((high >> (word_bits - 1)) != 0 ? 63 : 62) - significant_bits;
     if ((high >> round_bit) != (upper_high >> round_bit)) {
         return false;
     }
@@ -61,7 +73,7 @@ __extension__ typedef unsigned __int128 Wide;
         }
         ++mantissa;
     }
-    shift = 64 + round_bit + 1;
+    shift = word_bits + round_bit + 1;
     return true;
 }
 
@@ -82,6 +94,12 @@ inline std::optional<double> exact_double(std::uint64_t digits, std::int64_t exp
 // The correctly rounded double of digits × 10^exponent (digits not 0), from a 128-bit
 // approximation of the power of ten, whenever that approximation is close enough to decide the
 // rounding; empty when it is not, or when the result is not a normal double.
+//
+// This is the product with a 128-bit truncated power of five, rounded as in the Eisel–Lemire
+// method: 10^q = 5^q × 2^q, so the digits, normalised to a full word, are multiplied by the top
+// bits of 5^q and the power of two is only added to the exponent. The truncated power is below
+// the true one by less than one unit of its last bit, which bounds the true product to a small
+// range above the computed one; the result stands when the whole range rounds to one mantissa.
 [[gnu::always_inline]] inline std::optional<double> approximated_double(std::uint64_t digits,
                                                                         std::int64_t exponent) {
     using detail::Wide;
@@ -98,23 +116,25 @@ inline std::optional<double> exact_double(std::uint64_t digits, std::int64_t exp
     std::uint64_t mantissa;
     int shift;
     if (!detail::round_range(by_high, by_high + normal, mantissa, shift)) {
-        const Wide lower = by_high + ((Wide{normal} * power.low) >> 64);
+        const Wide lower = by_high + ((Wide{normal} * power.low) >> detail::word_bits);
         if (!detail::round_range(lower, lower + 2, mantissa, shift)) {
             return std::nullopt;
         }
     }
-    std::int64_t binary_exponent = shift + 64 + exponent - leading_zeros - power.scale;
-    if (mantissa == std::uint64_t{1} << 53) {
+    std::int64_t binary_exponent =
+        shift + detail::word_bits + exponent - leading_zeros - power.scale;
+    // Rounding up may carry into a 54th bit.
+    if (mantissa == std::uint64_t{1} << detail::significant_bits) {
         mantissa >>= 1;
         ++binary_exponent;
     }
-    // mantissa × 2^binary_exponent, with the mantissa's top bit at 52.
-    const std::int64_t biased = binary_exponent + 52 + 1023;
-    if (biased < 1 || biased > 2046) {
+    // mantissa × 2^binary_exponent, with the mantissa's top bit, the implicit one, at 52.
+    const std::int64_t biased = binary_exponent + detail::fraction_bits + detail::exponent_bias;
+    if (biased < detail::min_normal_biased_exponent || biased > detail::max_biased_exponent) {
         return std::nullopt;
     }
-    return std::bit_cast<double>(static_cast<std::uint64_t>(biased) << 52 |
-                                 (mantissa & ((std::uint64_t{1} << 52) - 1)));
+    return std::bit_cast<double>(static_cast<std::uint64_t>(biased) << detail::fraction_bits |
+                                 (mantissa & detail::fraction_mask));
 }
 
 // The correctly rounded double of a well-formed JSON number literal; a magnitude below the

@@ -115,6 +115,18 @@ std::size_t chunk_size_for(std::size_t document_size) {
     return std::clamp<std::size_t>(document_size / 8, 1024, 64 * 1024);
 }
 
+// What tells the separators of lists and of objects apart: the closing bracket, and the errors
+// for an input that ends inside one and for an element or member followed by neither a comma
+// nor the closing bracket.
+struct Brackets {
+    char closing;
+    ErrorCode end_inside;
+    ErrorCode bad_separator;
+};
+
+constexpr Brackets list_brackets{']', ErrorCode::end_in_list, ErrorCode::bad_list_separator};
+constexpr Brackets object_brackets{'}', ErrorCode::end_in_object, ErrorCode::bad_object_separator};
+
 class Reader {
   public:
     explicit Reader(std::string_view document)
@@ -122,7 +134,7 @@ class Reader {
           at_(begin_),
           end_(begin_ + document.size()),
           document_(std::make_unique<Document>(chunk_size_for(document.size()))),
-          keys_(document_->arena) {}
+          keys_(document_->arena, process_hash_key()) {}
 
     harness::Expected<Value, ParseError> read_document() {
         if (read_value(0)) {
@@ -237,6 +249,38 @@ class Reader {
         return true;
     }
 
+    // What follows an element or a member.
+    enum class After { another, closing, error };
+
+    // The step after an element or a member: white space, then either the closing bracket, which
+    // is left for the caller to pass, or a comma, white space and anything but the closing
+    // bracket, which the caller reads as the next element or member.
+    After read_separator(const Brackets& brackets) {
+        skip_white_space();
+        if (at_ == end_) {
+            fail_at_end(brackets.end_inside);
+            return After::error;
+        }
+        if (*at_ == brackets.closing) {
+            return After::closing;
+        }
+        if (*at_ != ',') {
+            fail_at(brackets.bad_separator, at_);
+            return After::error;
+        }
+        ++at_;
+        skip_white_space();
+        if (at_ == end_) {
+            fail_at_end(ErrorCode::end_in_value);
+            return After::error;
+        }
+        if (*at_ == brackets.closing) {
+            fail_at(ErrorCode::trailing_comma, at_);
+            return After::error;
+        }
+        return After::another;
+    }
+
     // The elements gather on the value stack above `mark`; once the list is closed they move to
     // an array of their exact count in the arena.
     bool read_list(unsigned depth) {
@@ -254,23 +298,12 @@ class Reader {
                 if (!read_value(depth + 1)) {
                     return false;
                 }
-                skip_white_space();
-                if (at_ == end_) {
-                    return fail_at_end(ErrorCode::end_in_list);
+                const After after = read_separator(list_brackets);
+                if (after == After::error) {
+                    return false;
                 }
-                if (*at_ == ']') {
+                if (after == After::closing) {
                     break;
-                }
-                if (*at_ != ',') {
-                    return fail_at(ErrorCode::bad_list_separator, at_);
-                }
-                ++at_;
-                skip_white_space();
-                if (at_ == end_) {
-                    return fail_at_end(ErrorCode::end_in_value);
-                }
-                if (*at_ == ']') {
-                    return fail_at(ErrorCode::trailing_comma, at_);
                 }
             }
         }
@@ -320,23 +353,12 @@ class Reader {
                 }
                 members_.push_back(Tree::member(key, std::move(values_.back())));
                 values_.pop_back();
-                skip_white_space();
-                if (at_ == end_) {
-                    return fail_at_end(ErrorCode::end_in_object);
+                const After after = read_separator(object_brackets);
+                if (after == After::error) {
+                    return false;
                 }
-                if (*at_ == '}') {
+                if (after == After::closing) {
                     break;
-                }
-                if (*at_ != ',') {
-                    return fail_at(ErrorCode::bad_object_separator, at_);
-                }
-                ++at_;
-                skip_white_space();
-                if (at_ == end_) {
-                    return fail_at_end(ErrorCode::end_in_value);
-                }
-                if (*at_ == '}') {
-                    return fail_at(ErrorCode::trailing_comma, at_);
                 }
             }
         }
@@ -579,7 +601,7 @@ class Reader {
 
     // An integer part of fewer than eight digits in one step, while eight bytes are left;
     // longer ones are left to the caller, digit by digit.
-    void read_short_integer(std::uint64_t& magnitude) {
+    [[gnu::always_inline]] void read_short_integer(std::uint64_t& magnitude) {
         if constexpr (std::endian::native == std::endian::little) {
             if (end_ - at_ >= 8) {
                 std::uint64_t word;
@@ -595,7 +617,7 @@ class Reader {
     // The digits after a point, one or more, appended to `digits`, up to eight at a time while
     // eight bytes are left; past 19 digits in all `digits` wraps around, and the caller no longer
     // uses it.
-    bool read_fraction_digits(std::uint64_t& digits) {
+    [[gnu::always_inline]] bool read_fraction_digits(std::uint64_t& digits) {
         if (at_ == end_) {
             return fail_at_end(ErrorCode::bad_number);
         }
@@ -624,21 +646,45 @@ class Reader {
         return true;
     }
 
+    // A number literal as it is read: what the steps below gather for making its value. The
+    // steps, and the digit readers they call, are inlined into one piece, so that these fields
+    // stay in registers as the locals of one function would.
+    struct NumberLiteral {
+        // The first byte, the sign if there is one.
+        const char* start;
+        bool negative;
+        const char* integer_digits = nullptr;
+        // The integer part, while `fits` says that it fits in 64 bits.
+        std::uint64_t magnitude = 0;
+        bool fits = true;
+        // All digits, up to 19 of them, as one integer, and the power of ten that scales it;
+        // only while `short_literal` says that the literal has no more digits, and no more than
+        // four exponent digits.
+        std::uint64_t digits = 0;
+        std::int64_t exponent = 0;
+        bool short_literal = true;
+        // Without a fraction or an exponent.
+        bool integral = true;
+    };
+
     // An integer literal is held as an unsigned or (when negative) signed 64-bit integer when
     // it fits; everything else, "-0" included, as the correctly rounded double. While checking
     // the literal, the reader gathers its digits for the exact conversion of short literals.
-    bool read_number() {
-        const char* start = at_;
-        const bool negative = *at_ == '-';
-        if (negative) {
+    [[gnu::always_inline]] bool read_number() {
+        NumberLiteral literal{.start = at_, .negative = *at_ == '-'};
+        if (literal.negative) {
             ++at_;
             if (at_ == end_) {
                 return fail_at_end(ErrorCode::bad_number);
             }
         }
-        const char* const integer_digits = at_;
-        std::uint64_t magnitude = 0;
-        bool fits = true;
+        return read_integer_part(literal) && read_fraction(literal) && read_exponent(literal) &&
+               push_number(literal);
+    }
+
+    // "0", or a digit from 1 on and any digits after it, accumulated while they fit 64 bits.
+    [[gnu::always_inline]] bool read_integer_part(NumberLiteral& literal) {
+        literal.integer_digits = at_;
         if (*at_ == '0') {
             ++at_;
             if (at_ != end_ && is_digit(*at_)) {
@@ -646,73 +692,94 @@ class Reader {
             }
         } else if (is_digit(*at_)) {
             constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-            read_short_integer(magnitude);
+            read_short_integer(literal.magnitude);
             for (; at_ != end_ && is_digit(*at_); ++at_) {
                 const auto digit = static_cast<std::uint64_t>(*at_ - '0');
-                fits = fits && magnitude <= (max - digit) / 10;
-                magnitude = magnitude * 10 + digit;
+                literal.fits = literal.fits && literal.magnitude <= (max - digit) / 10;
+                literal.magnitude = literal.magnitude * 10 + digit;
             }
         } else {
             return fail_at(ErrorCode::bad_number, at_);
         }
-        // All digits, up to 19 of them, as one integer, and the power of ten that scales it.
-        std::uint64_t digits = magnitude;
-        std::int64_t exponent = 0;
-        bool short_literal = at_ - integer_digits <= max_short_digits;
-        bool integral = true;
-        if (at_ != end_ && *at_ == '.') {
-            integral = false;
-            ++at_;
-            const char* const fraction = at_;
-            if (!read_fraction_digits(digits)) {
-                return false;
-            }
-            short_literal = short_literal && at_ - integer_digits <= max_short_digits + 1;
-            if (short_literal) {
-                exponent = fraction - at_;
-            }
+        literal.digits = literal.magnitude;
+        literal.short_literal = at_ - literal.integer_digits <= max_short_digits;
+        return true;
+    }
+
+    // A point and one or more digits, if the literal goes on with a point; the digits join
+    // those of the integer part, and each lowers the power of ten by one.
+    [[gnu::always_inline]] bool read_fraction(NumberLiteral& literal) {
+        if (at_ == end_ || *at_ != '.') {
+            return true;
         }
-        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
-            integral = false;
-            ++at_;
-            const bool negative_exponent = at_ != end_ && *at_ == '-';
-            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) {
-                ++at_;
-            }
-            const char* const exponent_digits = at_;
-            if (!read_digits()) {
-                return false;
-            }
-            short_literal = short_literal && at_ - exponent_digits <= 4;
-            if (short_literal) {
-                std::int64_t scale = 0;
-                for (const char* d = exponent_digits; d != at_; ++d) {
-                    scale = scale * 10 + (*d - '0');
-                }
-                exponent += negative_exponent ? -scale : scale;
-            }
+        literal.integral = false;
+        ++at_;
+        const char* const fraction = at_;
+        if (!read_fraction_digits(literal.digits)) {
+            return false;
         }
-        if (integral && fits) {
-            if (!negative) {
-                values_.push_back(Tree::unsigned_integer(magnitude));
+        literal.short_literal =
+            literal.short_literal && at_ - literal.integer_digits <= max_short_digits + 1;
+        if (literal.short_literal) {
+            literal.exponent = fraction - at_;
+        }
+        return true;
+    }
+
+    // An exponent mark, a sign or none and one or more digits, if the literal goes on with an
+    // exponent mark; up to four digits are added to the power of ten.
+    [[gnu::always_inline]] bool read_exponent(NumberLiteral& literal) {
+        if (at_ == end_ || (*at_ != 'e' && *at_ != 'E')) {
+            return true;
+        }
+        literal.integral = false;
+        ++at_;
+        const bool negative = at_ != end_ && *at_ == '-';
+        if (at_ != end_ && (*at_ == '+' || *at_ == '-')) {
+            ++at_;
+        }
+        const char* const exponent_digits = at_;
+        if (!read_digits()) {
+            return false;
+        }
+        literal.short_literal = literal.short_literal && at_ - exponent_digits <= 4;
+        if (literal.short_literal) {
+            std::int64_t scale = 0;
+            for (const char* d = exponent_digits; d != at_; ++d) {
+                scale = scale * 10 + (*d - '0');
+            }
+            literal.exponent += negative ? -scale : scale;
+        }
+        return true;
+    }
+
+    // Pushes the value of the literal read: an integer when it is one and fits, else the
+    // correctly rounded double, from its gathered digits where one of the fast conversions
+    // decides it and from its text otherwise.
+    [[gnu::always_inline]] bool push_number(const NumberLiteral& literal) {
+        if (literal.integral && literal.fits) {
+            if (!literal.negative) {
+                values_.push_back(Tree::unsigned_integer(literal.magnitude));
                 return true;
             }
-            if (magnitude != 0 && magnitude <= std::uint64_t{1} << 63) {
-                values_.push_back(Tree::signed_integer(static_cast<std::int64_t>(0 - magnitude)));
+            if (literal.magnitude != 0 && literal.magnitude <= std::uint64_t{1} << 63) {
+                values_.push_back(
+                    Tree::signed_integer(static_cast<std::int64_t>(0 - literal.magnitude)));
                 return true;
             }
         }
         std::optional<double> value;
-        if (short_literal) {
-            value = exact_double(digits, exponent);
+        if (literal.short_literal) {
+            value = exact_double(literal.digits, literal.exponent);
             if (!value) {
-                value = approximated_double(digits, exponent);
+                value = approximated_double(literal.digits, literal.exponent);
             }
         }
         if (value) {
-            *value = negative ? -*value : *value;
+            *value = literal.negative ? -*value : *value;
         } else {
-            value = to_double(std::string_view(start, static_cast<std::size_t>(at_ - start)));
+            value = to_double(
+                std::string_view(literal.start, static_cast<std::size_t>(at_ - literal.start)));
             if (!value) {
                 return fail_at(ErrorCode::number_out_of_range, at_ - 1);
             }

@@ -1,8 +1,9 @@
 #include "stored_keys.hpp"
 
-#include <bit>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "tree.hpp"
 
@@ -11,34 +12,7 @@ namespace json {
 namespace {
 
 constexpr int first_slot_bits = 8;
-constexpr int last_slot_bits = 17;
-constexpr std::size_t max_keys = std::size_t{1} << (last_slot_bits - 1);
-
-// A hash of a key's length and of up to its first and last eight bytes; its high bits are the
-// most mixed.
-std::uint64_t hash_of(std::string_view key) {
-    const char* const bytes = key.data();
-    const std::size_t length = key.size();
-    std::uint64_t hash = length;
-    if (length >= 8) {
-        std::uint64_t first;
-        std::uint64_t last;
-        std::memcpy(&first, bytes, sizeof first);
-        std::memcpy(&last, bytes + length - 8, sizeof last);
-        hash ^= first ^ std::rotl(last, 29);
-    } else if (length >= 4) {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::memcpy(&first, bytes, sizeof first);
-        std::memcpy(&last, bytes + length - 4, sizeof last);
-        hash ^= first ^ std::uint64_t{last} << 32;
-    } else if (length > 0) {
-        hash ^= std::uint64_t{static_cast<unsigned char>(bytes[0])} << 8 ^
-                std::uint64_t{static_cast<unsigned char>(bytes[length / 2])} << 16 ^
-                std::uint64_t{static_cast<unsigned char>(bytes[length - 1])} << 24;
-    }
-    return hash * 0x9E3779B97F4A7C15;
-}
+constexpr std::size_t max_keys = std::size_t{1} << (StoredKeys::max_slot_bits - 1);
 
 // Whether two keys are equal; keys up to 16 bytes are compared in at most two overlapping loads.
 bool same_key(std::string_view a, std::string_view b) {
@@ -69,42 +43,101 @@ bool same_key(std::string_view a, std::string_view b) {
 }  // namespace
 
 const char* StoredKeys::keep(std::string_view key) {
+    if (previous_ != no_slot) {
+        std::array<std::uint32_t, 2>& followers = slots_[previous_].followers;
+        for (std::uint32_t& follower : followers) {
+            if (follower != no_slot && same_key(Tree::key_at(slots_[follower].key), key)) {
+                std::swap(follower, followers[0]);
+                previous_ = followers[0];
+                return slots_[previous_].key;
+            }
+        }
+    }
+    const char* stored = nullptr;
+    const std::uint32_t slot = find(key, stored);
+    if (previous_ != no_slot && slot != no_slot) {
+        std::array<std::uint32_t, 2>& followers = slots_[previous_].followers;
+        followers = {slot, followers[0]};
+    }
+    previous_ = slot;
+    return stored;
+}
+
+std::uint32_t StoredKeys::find(std::string_view key, const char*& stored) {
+    const auto hash = static_cast<std::uint32_t>(hash_(key) >> 32);
     if (slots_.empty()) {
         grow();
     }
-    const std::size_t mask = slots_.size() - 1;
-    for (auto at = static_cast<std::size_t>(hash_of(key) >> (64 - slot_bits_));;
-         at = (at + 1) & mask) {
-        const char*& slot = slots_[at];
-        if (slot == nullptr) {
-            const char* const stored = Tree::stored_key(arena_, key);
-            if (count_ < max_keys) {
-                slot = stored;
-                ++count_;
-                if (2 * count_ > slots_.size()) {
-                    grow();
-                }
+    // A new key is copied once, even when the table grows after it was entered.
+    const auto store = [&] {
+        if (stored == nullptr) {
+            stored = Tree::stored_key(arena_, key);
+        }
+    };
+    for (;;) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = home_of(hash);
+        std::size_t probe = 0;
+        for (; probe < max_probes && slots_[at].key != nullptr; ++probe, at = (at + 1) & mask) {
+            const Slot& slot = slots_[at];
+            if (slot.hash == hash && same_key(Tree::key_at(slot.key), key)) {
+                stored = slot.key;
+                return static_cast<std::uint32_t>(at);
             }
-            return stored;
         }
-        if (same_key(Tree::key_at(slot), key)) {
-            return slot;
+        if (probe == max_probes) {
+            if (slot_bits_ == max_slot_bits) {
+                store();
+                return no_slot;
+            }
+            grow();
+            continue;
         }
+        store();
+        if (count_ == max_keys) {
+            return no_slot;
+        }
+        slots_[at] = {stored, hash};
+        ++count_;
+        if (2 * count_ <= slots_.size()) {
+            return static_cast<std::uint32_t>(at);
+        }
+        // The key moves with the others and is found again in the larger table.
+        grow();
     }
 }
 
-void StoredKeys::grow() {
-    std::vector<const char*> old = std::move(slots_);
-    slot_bits_ = old.empty() ? first_slot_bits : slot_bits_ + 1;
-    slots_.assign(std::size_t{1} << slot_bits_, nullptr);
+bool StoredKeys::enter(const Slot& entry) {
     const std::size_t mask = slots_.size() - 1;
-    for (const char* stored : old) {
-        if (stored != nullptr) {
-            auto at = static_cast<std::size_t>(hash_of(Tree::key_at(stored)) >> (64 - slot_bits_));
-            while (slots_[at] != nullptr) {
-                at = (at + 1) & mask;
+    std::size_t at = home_of(entry.hash);
+    for (std::size_t probe = 0; probe < max_probes; ++probe, at = (at + 1) & mask) {
+        if (slots_[at].key == nullptr) {
+            slots_[at] = {entry.key, entry.hash};
+            return true;
+        }
+    }
+    return false;
+}
+
+void StoredKeys::grow() {
+    const std::vector<Slot> old = std::move(slots_);
+    previous_ = no_slot;
+    for (int bits = old.empty() ? first_slot_bits : slot_bits_ + 1;; ++bits) {
+        slot_bits_ = bits;
+        slots_.assign(std::size_t{1} << bits, Slot{});
+        count_ = 0;
+        bool all_entered = true;
+        for (const Slot& entry : old) {
+            if (entry.key != nullptr) {
+                if (enter(entry)) {
+                    ++count_;
+                } else {
+                    all_entered = false;
+                }
             }
-            slots_[at] = stored;
+        }
+        if (all_entered || bits == max_slot_bits) {
+            return;
         }
     }
 }

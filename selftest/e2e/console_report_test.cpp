@@ -3,10 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "fixture_run.hpp"
+#include "paced_child.hpp"
 #include "source_marker.hpp"
 #include "temporary_folder.hpp"
 
@@ -432,6 +441,83 @@ TEST(ConsoleReport, ATestThatOverflowsItsStackShowsWhatItHadCaptured) {
               "\nrunning 1 test\ntest ends_the_process_by_overflowing_the_stack ... printed before "
               "the overflow\n");
     EXPECT_EQ(run.signal, SIGSEGV);
+}
+
+// The id of the thread of process `process` that the system names `name` (at most 15 bytes),
+// waiting for it to appear for up to ten seconds; nothing when it does not.
+std::optional<pid_t> thread_named(pid_t process, const std::string& name) {
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    for (int attempt = 0; attempt < 10'000; ++attempt) {
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            std::string task_name;
+            std::getline(std::ifstream(task.path() / "comm"), task_name);
+            if (task_name == name) {
+                return static_cast<pid_t>(std::stol(task.path().filename().string()));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
+// True while `signal` waits to be handled by thread `thread` of process `process`: it is among
+// the thread's pending signals, and the thread is still there.
+bool pending_on_thread(pid_t process, pid_t thread, int signal) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) +
+                         "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigPnd:")) {
+            const unsigned long long pending = std::stoull(line.substr(7), nullptr, 16);
+            return (pending >> (signal - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+TEST(ConsoleReport, ACrashOfAnotherTestWaitsUntilTheFirstHasShownItsOutput) {
+    const std::string crashing = "ends_the_process_by_overflowing_the_stack_after_a_megabyte";
+    PacedChild child(fixture_suite(
+        {"--include-ignored", "--test-threads", "2", "--exact", crashing, "waits_for_a_signal"}));
+    // The crashing test's handler is now writing its megabyte, more than the pipe holds: it waits
+    // for this test to read on while the other test's thread gets a SIGSEGV of its own.
+    ASSERT_TRUE(child.read_until("a megabyte before the overflow\n"));
+    const std::optional<pid_t> waiting = thread_named(child.id(), "waits_for_a_sig");
+    ASSERT_TRUE(waiting);
+    ASSERT_EQ(::syscall(SYS_tgkill, child.id(), *waiting, SIGSEGV), 0);
+    for (int attempt = 0; attempt < 10'000 && pending_on_thread(child.id(), *waiting, SIGSEGV);
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ChildResult run = child.finish();
+    std::string megabyte;
+    for (int i = 0; i < 1024; ++i) {
+        megabyte += std::string(1023, 'y') + "\n";
+    }
+    const std::string expected = "\nrunning 2 tests\na megabyte before the overflow\n" + megabyte;
+    EXPECT_TRUE(run.out == expected)
+        << "the output is " << run.out.size() << " bytes, not " << expected.size();
+    EXPECT_EQ(run.signal, SIGSEGV);
+}
+
+TEST(ConsoleReport, ATestThatEndsItsThreadFailsAndTheRunGoesOn) {
+    for (const char* threads : {"1", "2"}) {
+        ChildResult run =
+            run_fixture_suite({"--test-threads", threads, "--exact", "ends_its_thread", "passes"});
+        const std::string out = normalized(run.out);
+        EXPECT_THAT(out, HasSubstr("test ends_its_thread ... FAILED\n")) << threads;
+        EXPECT_THAT(out, HasSubstr("test passes ... ok\n")) << threads;
+        EXPECT_THAT(out, HasSubstr("---- ends_its_thread stdout ----\nprinted before the thread "
+                                   "ends\n\nthread 'ends_its_thread' (N) failed at " +
+                                   listed_position("ends_its_thread") +
+                                   ":\ntest thread ended without returning\n"))
+            << threads;
+        EXPECT_THAT(out, HasSubstr("test result: FAILED. 1 passed; 1 failed; 0 ignored; 0 "
+                                   "measured; " +
+                                   filtered_out(2) + " filtered out; finished in T\n"))
+            << threads;
+        EXPECT_EQ(run.status, 101) << threads;
+    }
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <thread>
 
 #include "fixture_run.hpp"
+#include "paced_child.hpp"
 #include "report_checks.hpp"
 #include "temporary_folder.hpp"
 
@@ -190,6 +192,14 @@ bool ends_soon(const std::string& id) {
     return false;
 }
 
+// The document of a run of `tests` tests stopped by SIG`name` after the test cases `cases`.
+std::string stopped_document(int tests, const std::string& cases, const std::string& name) {
+    return suite_start(0, tests, 0) + cases + "<system-out/><system-err>run stopped by SIG" + name +
+           "</system-err></testsuite></testsuites>\n";
+}
+
+const std::string passes_case = R"(<testcase classname="toplevel" name="passes" time="0"/>)";
+
 class JunitStoppedRun : public testing::TestWithParam<std::pair<const char*, int>> {};
 
 TEST_P(JunitStoppedRun, EndsTheDocumentAndTheTestsChildren) {
@@ -202,10 +212,7 @@ TEST_P(JunitStoppedRun, EndsTheDocumentAndTheTestsChildren) {
                           {{"TEST_ALLOW_UNSTABLE", "1"},
                            {"FIXTURE_STOP_SIGNAL", name},
                            {"FIXTURE_CHILD_ID_FILE", id_file}});
-    EXPECT_EQ(run.out, suite_start(0, 2, 0) +
-                           R"(<testcase classname="toplevel" name="passes" time="0"/>)"
-                           "<system-out/><system-err>run stopped by SIG" +
-                           std::string(name) + "</system-err></testsuite></testsuites>\n");
+    EXPECT_EQ(run.out, stopped_document(2, passes_case, name));
     expect_valid_junit(run.out);
     EXPECT_EQ(run.signal, signal);
     std::string child_id;
@@ -217,6 +224,61 @@ TEST_P(JunitStoppedRun, EndsTheDocumentAndTheTestsChildren) {
 INSTANTIATE_TEST_SUITE_P(Signals, JunitStoppedRun,
                          testing::Values(std::pair{"INT", SIGINT}, std::pair{"TERM", SIGTERM}),
                          [](const auto& info) { return std::string(info.param.first); });
+
+TEST(JunitStoppedRunWithALogFile, EndsTheDocumentAndTheLog) {
+    TemporaryFolder folder;
+    const std::string log_path = folder.path() / "log.txt";
+    ChildResult run = run_fixture_suite(
+        {"-Z", "unstable-options", "--format", "junit", "--test-threads", "1", "--logfile",
+         log_path, "--include-ignored", "--exact", "passes", "stops_its_own_run"},
+        {{"TEST_ALLOW_UNSTABLE", "1"},
+         {"FIXTURE_STOP_SIGNAL", "TERM"},
+         {"FIXTURE_CHILD_ID_FILE", folder.path() / "child-id"}});
+    EXPECT_EQ(run.out,
+              "warning: `--logfile` is deprecated" + stopped_document(2, passes_case, "TERM"));
+    EXPECT_EQ(run.signal, SIGTERM);
+    std::ifstream file(log_path);
+    std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log, "ok passes\n");
+}
+
+// ASAN_OPTIONS as set, with the check that the sanitizer's runtime is loaded first turned off:
+// the preloaded library comes before it.
+std::string sanitizer_options_for_preloading() {
+    const char* set = std::getenv("ASAN_OPTIONS");
+    return (set ? std::string(set) + ":" : std::string()) + "verify_asan_link_order=0";
+}
+
+TEST(JunitStoppedRun, AStopWhileTheStopHandlingIsInstalledEndsTheDocument) {
+    ChildResult run =
+        run_fixture_suite({"-Z", "unstable-options", "--format", "junit", "no test has this name"},
+                          {{"TEST_ALLOW_UNSTABLE", "1"},
+                           {"LD_PRELOAD", STOP_IN_FIRST_PIPE_PATH},
+                           {"ASAN_OPTIONS", sanitizer_options_for_preloading()}});
+    EXPECT_EQ(run.out, stopped_document(0, "", "TERM"));
+    expect_valid_junit(run.out);
+    EXPECT_EQ(run.signal, SIGTERM);
+}
+
+TEST(JunitStoppedRun, AStopWhileTheLastOfTheDocumentIsWrittenEndsTheProcessAfterIt) {
+    const std::vector<std::string> arguments = {
+        "-Z",      "unstable-options", "--format", "junit", "--test-threads", "1", "--show-output",
+        "--exact", "prints::megabytes"};
+    const std::map<std::string, std::optional<std::string>> unstable = {
+        {"TEST_ALLOW_UNSTABLE", "1"}};
+    ChildResult ordinary = run_fixture_suite(arguments, unstable);
+    ASSERT_EQ(ordinary.status, 0);
+    PacedChild child(fixture_suite(arguments, unstable));
+    // The document's body is one write after the last result has been taken, of megabytes that
+    // the pipe cannot hold: the run waits in that write until this test reads on.
+    ASSERT_TRUE(child.read_until("<testsuites>"));
+    ASSERT_EQ(::kill(child.id(), SIGTERM), 0);
+    ChildResult stopped = child.finish();
+    EXPECT_TRUE(stopped.out == ordinary.out)
+        << "a document of " << stopped.out.size() << " bytes, not " << ordinary.out.size();
+    EXPECT_EQ(stopped.status, std::nullopt);
+    EXPECT_EQ(stopped.signal, SIGTERM);
+}
 
 }  // namespace
 }  // namespace selftest

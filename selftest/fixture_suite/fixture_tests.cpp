@@ -183,4 +183,19 @@ void overflows_the_stack() {
     std::cout << recurse(&start, 0) << '\n';
 }
 
+void overflows_the_stack_after_a_megabyte() {
+    std::cout << "a megabyte before the overflow\n";
+    const std::string line(1023, 'y');
+    for (int i = 0; i < 1024; ++i) {
+        std::cout << line << '\n';
+    }
+    static const volatile char start = 0;
+    std::cout << recurse(&start, 0) << '\n';
+}
+
+void waits_for_a_signal() {
+    // A signal ends the process long before this does.
+    std::this_thread::sleep_for(std::chrono::seconds(300));
+}
+
 }  // namespace fixture

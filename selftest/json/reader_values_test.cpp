@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -127,6 +128,35 @@ TEST(ReaderObjects, ManyMembersInKeyOrderLastDuplicateWins) {
     // k5 appears for 35 and then 5; k15 only for 15.
     EXPECT_EQ(harness::debug_text(doc["k5"]), "Number(5)");
     EXPECT_EQ(harness::debug_text(doc["k15"]), "Number(15)");
+}
+
+// Keys of one length that share their first and last eight bytes, in no particular order, each
+// fifth one twice: every key is found with its last value.
+TEST(ReaderObjects, ManyKeysSharingPrefixAndSuffix) {
+    constexpr int count = 5000;
+    const auto key = [](int number) {
+        char middle[9];
+        std::snprintf(middle, sizeof middle, "%08d", number * 7919 % count);
+        return std::string("shared__") + middle + "__suffix";
+    };
+    std::string document = "{";
+    for (int i = 0; i < count; ++i) {
+        document += "\"" + key(i) + "\": " + std::to_string(i) + ",";
+    }
+    for (int i = 0; i < count; i += 5) {
+        document += "\"" + key(i) + "\": " + std::to_string(-i - 1) + ",";
+    }
+    document.back() = '}';
+    const json::Value doc = parse_ok(document);
+    const auto members = doc.as_object()->members();
+    ASSERT_EQ(members.size(), std::size_t{count});
+    for (std::size_t i = 1; i < members.size(); ++i) {
+        EXPECT_LT(members[i - 1].key(), members[i].key());
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string expected = "Number(" + std::to_string(i % 5 == 0 ? -i - 1 : i) + ")";
+        ASSERT_EQ(harness::debug_text(doc[key(i)]), expected) << key(i);
+    }
 }
 
 TEST(ReaderTexts, KeysAreDecodedAndCompareByBytes) {

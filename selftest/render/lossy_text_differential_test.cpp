@@ -4,12 +4,14 @@
 // at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "support/lossy_text.hpp"
 #include "support/utf8.hpp"
+#include "support/utf8_path.hpp"
 
 namespace {
 
@@ -64,11 +66,28 @@ std::string reference_lossy_text(const std::string& bytes) {
     return text;
 }
 
+// Well-formed text of about `size` bytes: runs of ASCII, some long enough to be skipped whole,
+// between words of two-, three- and four-byte sequences.
+std::string well_formed_text(std::mt19937_64& random, std::size_t size) {
+    std::string text;
+    while (text.size() < size) {
+        text.append(random() % 2 == 0 ? random() % 8 : random() % 400, 'a');
+        for (std::size_t count = 1 + random() % 8; count > 0; --count) {
+            const char32_t first[] = {0x80, 0x800, 0x10000};
+            const char32_t span[] = {0x780, 0xD000, 0x100000};
+            const std::size_t kind = random() % 3;
+            harness::append_utf8(text, first[kind] + static_cast<char32_t>(random() % span[kind]));
+        }
+    }
+    return text;
+}
+
 class LossyTextDifferential : public testing::TestWithParam<harness::Utf8Path> {
   protected:
     void SetUp() override {
         if (!harness::utf8_path_available(GetParam())) {
-            GTEST_SKIP() << "this processor does not run the path";
+            GTEST_SKIP() << "this processor does not run the "
+                         << harness::utf8_path_name(GetParam()) << " path";
         }
     }
 
@@ -81,10 +100,9 @@ class LossyTextDifferential : public testing::TestWithParam<harness::Utf8Path> {
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, LossyTextDifferential,
-                         testing::Values(harness::Utf8Path::portable, harness::Utf8Path::wide),
+INSTANTIATE_TEST_SUITE_P(Paths, LossyTextDifferential, testing::ValuesIn(harness::all_utf8_paths),
                          [](const testing::TestParamInfo<harness::Utf8Path>& info) {
-                             return info.param == harness::Utf8Path::wide ? "wide" : "portable";
+                             return std::string(harness::utf8_path_name(info.param));
                          });
 
 TEST_P(LossyTextDifferential, RandomBytes) {
@@ -176,6 +194,35 @@ TEST_P(LossyTextDifferential, LongRandomBytes) {
         std::string bytes(10000 + random() % 64, '\0');
         for (char& byte : bytes) {
             byte = static_cast<char>(random() >> 56);
+        }
+        expect_same_as_reference(bytes);
+    }
+}
+
+// Well-formed text with one ill-formed place, often after more well-formed text than the check
+// passes in one piece, and before runs of ASCII skipped in strides. The place begins within two
+// bytes of a multiple of 64, so that it often straddles the paths' blocks and the check's pieces.
+TEST_P(LossyTextDifferential, OneIllFormedPlaceInLongText) {
+    const std::vector<std::string> places = {"\x80",     "\xC1\xBF",     "\xC2",     "\xE0\x80\x80",
+                                             "\xED\xA0", "\xF0\x9F\x98", "\xF4\x90", "\xFF"};
+    std::mt19937_64 random(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = well_formed_text(random, 1000 + random() % 6000);
+        const std::size_t near = random() % (bytes.size() / 64) * 64 + 64 - random() % 3;
+        bytes.insert(std::min(near + random() % 3, bytes.size()), places[random() % places.size()]);
+        expect_same_as_reference(bytes);
+    }
+}
+
+// Text that is well-formed but for one place for more than the first 64 KiB, from which the lossy
+// text's room is estimated, and random bytes after that: the text outgrows the room taken.
+TEST_P(LossyTextDifferential, IllFormedPlacesBeyondTheSizedStart) {
+    std::mt19937_64 random(6);
+    for (int round = 0; round < 4; ++round) {
+        std::string bytes = well_formed_text(random, 70000 + random() % 1000);
+        bytes[random() % 200] = '\xFF';
+        for (std::size_t count = 100000; count > 0; --count) {
+            bytes += static_cast<char>(random() >> 56);
         }
         expect_same_as_reference(bytes);
     }

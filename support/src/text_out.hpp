@@ -1,8 +1,13 @@
-// Text written in pieces: runs appended whole, and rewritten bytes gathered in a buffer where they
-// can be written with whole-vector stores past their end, reaching the text a bufferful at a time.
+// Text written in pieces straight into its string, with whole-vector stores that may write past the
+// bytes that count. The string is lengthened a stretch at a time ahead of the writes, with zero
+// bytes, which the processor stores a whole cache line at a time without reading the memory first,
+// and cut to what was written at the end. Writing into the string as the text is made lets the
+// stores reach memory while the next bytes are being worked out.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -10,41 +15,43 @@ namespace harness {
 
 class TextOut {
   public:
-    // Room for the text's expected size is taken once; writing more still works.
-    explicit TextOut(std::size_t expected) { text_.reserve(expected); }
-    // The same, continuing a text begun elsewhere.
-    TextOut(std::string begun, std::size_t expected) : text_(std::move(begun)) {
+    // Continues `begun`; room for `expected` bytes in all is taken once (writing more still works).
+    TextOut(std::string begun, std::size_t expected)
+        : text_(std::move(begun)), used_(text_.size()) {
         text_.reserve(expected);
     }
 
     // Where `count` bytes can be written, `count` including what the stores write past the bytes
     // that count.
     char* room(std::size_t count) {
-        if (used_ + count > sizeof buffer_) {
-            flush();
+        if (used_ + count > text_.size()) {
+            lengthen(used_ + count);
         }
-        return buffer_ + used_;
+        return text_.data() + used_;
     }
     // Keeps `count` bytes written at `room`.
     void wrote(std::size_t count) { used_ += count; }
     void append(const unsigned char* bytes, std::size_t count) {
-        flush();
+        text_.resize(used_);
         text_.append(reinterpret_cast<const char*>(bytes), count);
+        used_ = text_.size();
     }
     std::string done() && {
-        flush();
+        text_.resize(used_);
         return std::move(text_);
     }
 
   private:
-    void flush() {
-        text_.append(buffer_, used_);
-        used_ = 0;
+    static constexpr std::size_t stretch = 16 * 1024;
+
+    // Lengthens the string to at least `size`: by a stretch, as far as the room taken allows.
+    void lengthen(std::size_t size) {
+        text_.resize(std::max(size, std::min(text_.size() + stretch, text_.capacity())));
     }
 
     std::string text_;
-    char buffer_[4096];
-    std::size_t used_ = 0;
+    // How many bytes of the string are text.
+    std::size_t used_;
 };
 
 }  // namespace harness

@@ -1,49 +1,39 @@
 #include "support/utf8.hpp"
 
+#include <algorithm>
+
 #include "support/utf8_path.hpp"
-#include "utf8_blocks.hpp"
-#include "utf8_wide.hpp"
+#include "utf8_rules.hpp"
 
 namespace harness {
 
 Utf8Step decode_utf8(std::string_view bytes) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned first = byte(0);
-    if (first < 0x80) {
+    const unsigned char first = byte(0);
+    if (first < utf8_rules::first_continuation) {
         return {first, 1, true};
     }
-    // The number of continuation bytes, the lead byte's payload, and the range allowed for the
-    // second byte (narrower after E0, ED, F0 and F4, which excludes overlong forms, surrogates
-    // and values beyond U+10FFFF).
-    std::size_t continuations = 0;
-    char32_t scalar = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (first >= 0xC2 && first <= 0xDF) {
-        continuations = 1;
-        scalar = first & 0x1F;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        continuations = 2;
-        scalar = first & 0x0F;
-        low = first == 0xE0 ? 0xA0 : low;
-        high = first == 0xED ? 0x9F : high;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        continuations = 3;
-        scalar = first & 0x07;
-        low = first == 0xF0 ? 0x90 : low;
-        high = first == 0xF4 ? 0x8F : high;
-    } else {
+    const auto lead = std::find_if(utf8_rules::lead_bytes.begin(), utf8_rules::lead_bytes.end(),
+                                   [&](const utf8_rules::LeadBytes& lead) {
+                                       return first >= lead.first && first <= lead.last;
+                                   });
+    if (lead == utf8_rules::lead_bytes.end()) {
         return {replacement_character, 1, false};
     }
-    for (std::size_t i = 1; i <= continuations; ++i) {
+    // The lead byte's payload is what its leading ones and the zero after them leave.
+    char32_t scalar = first & (0x7Fu >> (lead->continuations + 1));
+    const utf8_rules::SecondByteRange second = utf8_rules::second_byte_range(first);
+    unsigned char low = second.lowest;
+    unsigned char high = second.highest;
+    for (std::size_t i = 1; i <= lead->continuations; ++i) {
         if (i == bytes.size() || byte(i) < low || byte(i) > high) {
             return {replacement_character, i, false};
         }
         scalar = (scalar << 6) | (byte(i) & 0x3F);
-        low = 0x80;
-        high = 0xBF;
+        low = utf8_rules::first_continuation;
+        high = utf8_rules::last_continuation;
     }
-    return {scalar, continuations + 1, true};
+    return {scalar, lead->continuations + 1, true};
 }
 
 void append_utf8(std::string& out, char32_t scalar) {
@@ -65,27 +55,8 @@ void append_utf8(std::string& out, char32_t scalar) {
     }
 }
 
-bool utf8_path_available(Utf8Path path) {
-    return path == Utf8Path::portable || utf8_wide::available();
-}
-
-Utf8Path fastest_utf8_path() {
-    return utf8_wide::available() ? Utf8Path::wide : Utf8Path::portable;
-}
-
 bool is_valid_utf8(std::string_view bytes) {
     return is_valid_utf8(bytes, fastest_utf8_path());
-}
-
-bool is_valid_utf8(std::string_view bytes, Utf8Path path) {
-#if HARNESS_UTF8_WIDE
-    if (path == Utf8Path::wide) {
-        return utf8_wide::is_valid(bytes);
-    }
-#endif
-    utf8_blocks::BlockWalk walk(bytes);
-    utf8_blocks::Classifier classifier;
-    return !utf8_blocks::skip_kept(walk, classifier);
 }
 
 }  // namespace harness

@@ -62,9 +62,27 @@ std::terminate_handler previous_terminate = nullptr;
 // not show it twice.
 std::atomic<bool> capture_shown{false};
 
+// Set by the first thread that goes on to end the process (a terminate or a fatal signal); the
+// thread that did so is marked as well.
+std::atomic<bool> process_ending{false};
+thread_local bool ending_the_process = false;
+
+// Lets the calling thread end the process; when another thread already does, waits here for that
+// end, so that the first one's output is shown whole. Only async-signal-safe calls.
+void take_the_end_of_the_process() {
+    if (ending_the_process) {
+        return;
+    }
+    if (process_ending.exchange(true)) {
+        wait_for_the_end_of_the_process();
+    }
+    ending_the_process = true;
+}
+
 // A failure that ends the process: show what the dying thread had captured first, so that its
 // failure report and output are not lost, then hand over to the usual handling.
 [[noreturn]] void show_capture_and_terminate() {
+    take_the_end_of_the_process();
     CaptureBuffer* capture = installed_capture;
     if (capture && !capture_shown.exchange(true)) {
         std::string bytes;
@@ -82,9 +100,11 @@ std::atomic<bool> capture_shown{false};
 }
 
 // A fault that ends the process (an abort, a bad memory access): show the dying thread's
-// captured output before the fault takes its usual course. Only writes are made here; the buffer
-// is read without its lock, since the thread that owns it is the one stopped here.
+// captured output before the fault takes its usual course. The first thread to get here does so;
+// a thread that faults meanwhile waits in here until the process has ended. Only writes are made
+// here; the buffer is read without its lock, since the thread that owns it is the one stopped here.
 void show_capture_on_fatal_fault() {
+    take_the_end_of_the_process();
     CaptureBuffer* capture = installed_capture;
     if (capture && !capture_shown.exchange(true)) {
         write_best_effort(standard_output, capture->bytes);

@@ -14,4 +14,8 @@ void install_fatal_handlers(void (*notice)());
 // Gives the faults their earlier handling back.
 void restore_fatal_handlers();
 
+// Parks the calling thread until the process ends: for a thread that faults while another one is
+// already ending the process. Safe where `notice` runs.
+[[noreturn]] void wait_for_the_end_of_the_process();
+
 }  // namespace harness

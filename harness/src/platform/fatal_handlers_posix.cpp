@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <iterator>
 
@@ -14,7 +16,11 @@ void (*installed_notice)() = nullptr;
 
 void on_fatal_signal(int signal_number) {
     installed_notice();
-    // The handler was installed to run once; the signal now ends the process as it would have.
+    // The signal now ends the process as it would have without this handler.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    ::sigaction(signal_number, &default_action, nullptr);
     ::raise(signal_number);
 }
 
@@ -25,8 +31,9 @@ void install_fatal_handlers(void (*notice)()) {
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     // On the thread's alternate stack where it has one: a thread whose own stack is used up
-    // could not run the handler there.
-    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    // could not run the handler there. The handler stays installed while it runs, so that the
+    // same signal on another thread meanwhile waits in it instead of ending the process early.
+    action.sa_flags = SA_NODEFER | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
         ::sigaction(fatal_signals[i], &action, &previous_actions[i]);
@@ -36,6 +43,12 @@ void install_fatal_handlers(void (*notice)()) {
 void restore_fatal_handlers() {
     for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
         ::sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+    }
+}
+
+void wait_for_the_end_of_the_process() {
+    for (;;) {
+        ::pause();
     }
 }
 

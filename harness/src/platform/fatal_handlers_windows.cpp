@@ -42,4 +42,10 @@ void restore_fatal_handlers() {
     ::SetUnhandledExceptionFilter(previous_filter);
 }
 
+void wait_for_the_end_of_the_process() {
+    for (;;) {
+        ::Sleep(INFINITE);
+    }
+}
+
 }  // namespace harness

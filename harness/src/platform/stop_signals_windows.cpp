@@ -30,6 +30,8 @@ const std::function<void(int)>* active = nullptr;
 // Whether a SIGINT or a SIGTERM has come already; the second of a kind gets the usual handling.
 std::atomic<bool> seen_interrupt{false};
 std::atomic<bool> seen_terminate{false};
+// The first one caught while a run catches them; 0 before one.
+std::atomic<int> first_stop{0};
 
 BOOL WINAPI on_console_event(DWORD event) {
     int signal_number = 0;
@@ -55,6 +57,8 @@ BOOL WINAPI on_console_event(DWORD event) {
         if (active == nullptr) {
             return FALSE;
         }
+        int none = 0;
+        first_stop.compare_exchange_strong(none, signal_number);
         (*active)(signal_number);
     }
     if (event == CTRL_CLOSE_EVENT) {
@@ -76,6 +80,7 @@ StopSignals::StopSignals(std::function<void(int)> on_stop) {
     }
     seen_interrupt = false;
     seen_terminate = false;
+    first_stop = 0;
     if (!::SetConsoleCtrlHandler(on_console_event, TRUE)) {
         std::lock_guard lock(active_lock);
         active = nullptr;
@@ -85,12 +90,25 @@ StopSignals::StopSignals(std::function<void(int)> on_stop) {
 }
 
 StopSignals::~StopSignals() {
+    static_cast<void>(release());
+}
+
+std::optional<int> StopSignals::caught() const {
+    const int signal_number = first_stop.load();
+    return signal_number != 0 ? std::optional(signal_number) : std::nullopt;
+}
+
+std::optional<int> StopSignals::release() {
     if (!watch_) {
-        return;
+        return caught();
     }
     ::SetConsoleCtrlHandler(on_console_event, FALSE);
-    std::lock_guard lock(active_lock);
-    active = nullptr;
+    {
+        std::lock_guard lock(active_lock);
+        active = nullptr;
+    }
+    watch_.reset();
+    return caught();
 }
 
 void end_by_signal(int) {

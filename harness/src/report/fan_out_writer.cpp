@@ -34,4 +34,10 @@ bool FanOutWriter::run_finished(const RunTally& tally) {
     return success;
 }
 
+void FanOutWriter::run_stopped(const RunTally& tally, int signal) {
+    for (const auto& writer : writers_) {
+        writer->run_stopped(tally, signal);
+    }
+}
+
 }  // namespace harness

@@ -1,5 +1,6 @@
 // A writer that hands every event of a run to several writers in the order they were added: the
-// log file's before the format's, so a log line is written before the report's line.
+// log file's before the format's, so a log line is written before the report's line. It derives
+// from the interface without defaults, so that every event is handed on.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,7 @@ class FanOutWriter final : public ReportWriter {
     void test_finished(const FinishedTest& result, const RunTally& tally) override;
     // Every writer sees the end of the run; true when each of them says no test failed.
     bool run_finished(const RunTally& tally) override;
+    void run_stopped(const RunTally& tally, int signal) override;
 
   private:
     std::vector<std::unique_ptr<ReportWriter>> writers_;

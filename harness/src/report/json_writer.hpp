@@ -3,13 +3,13 @@
 
 #include <span>
 
+#include "report/leaf_writer.hpp"
 #include "report/output.hpp"
 #include "report/test_lister.hpp"
-#include "run/report_writer.hpp"
 
 namespace harness {
 
-class JsonWriter final : public ReportWriter, public TestLister {
+class JsonWriter final : public LeafWriter, public TestLister {
   public:
     // `show_output`: passed tests' captured output is written too.
     JsonWriter(Output& out, bool show_output);

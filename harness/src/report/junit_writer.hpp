@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "report/leaf_writer.hpp"
 #include "report/output.hpp"
-#include "run/report_writer.hpp"
 
 namespace harness {
 
-class JunitWriter final : public ReportWriter {
+class JunitWriter final : public LeafWriter {
   public:
     // `show_output`: passed tests' captured output is written too.
     JunitWriter(Output& out, bool show_output);

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "report/leaf_writer.hpp"
 #include "report/output.hpp"
-#include "run/report_writer.hpp"
 
 namespace harness {
 
-class LogFile final : public ReportWriter {
+class LogFile final : public LeafWriter {
   public:
     // Creates (or empties) the file; throws ReportIoFailure when it cannot.
     explicit LogFile(const std::string& path) : file_(path) {}

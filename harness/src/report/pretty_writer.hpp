@@ -3,11 +3,11 @@
 
 #include "options/run_config.hpp"
 #include "report/console_output.hpp"
-#include "run/report_writer.hpp"
+#include "report/leaf_writer.hpp"
 
 namespace harness {
 
-class PrettyWriter final : public ReportWriter {
+class PrettyWriter final : public LeafWriter {
   public:
     PrettyWriter(Output& out, ReportColour colour, std::size_t thread_count, bool show_output,
                  std::optional<TimeOptions> time_options);

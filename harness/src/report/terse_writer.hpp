@@ -2,11 +2,11 @@
 #pragma once
 
 #include "report/console_output.hpp"
-#include "run/report_writer.hpp"
+#include "report/leaf_writer.hpp"
 
 namespace harness {
 
-class TerseWriter final : public ReportWriter {
+class TerseWriter final : public LeafWriter {
   public:
     TerseWriter(Output& out, ReportColour colour, std::size_t thread_count, bool show_output);
 

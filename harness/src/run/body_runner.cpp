@@ -41,6 +41,8 @@ SourcePosition position_of(const TestRecord& record) {
     return {record.source_path, record.start_line, record.start_col};
 }
 
+constexpr std::string_view thread_end_message = "test thread ended without returning";
+
 // The body runs in this frame; backtraces cut the frames below it.
 [[gnu::noinline]] BodyEnd call_body(const TestRecord& record, Bencher* bencher) {
     try {
@@ -52,6 +54,11 @@ SourcePosition position_of(const TestRecord& record) {
         return {};
     } catch (const TestFailure& failure) {
         return {true, failure.message, {}};
+    } catch (const abi::__forced_unwind&) {
+        // The thread is being ended under the test (pthread_exit, a cancellation): the unwinding
+        // must go on to the thread's end; the caller hands over the result on the way.
+        report_failure(thread_end_message, position_of(record));
+        throw;
     } catch (const std::exception& error) {
         std::string message =
             "uncaught exception of type " + type_name(&typeid(error)) + ": " + error.what();
@@ -77,10 +84,8 @@ std::string did_not_fail_message(const TestRecord& record) {
     return message;
 }
 
-}  // namespace
-
-TestOutcome run_test_body(const TestRecord& record, Bencher* bencher) {
-    BodyEnd end = call_body(record, bencher);
+// The outcome of a body that ended so, by the record's expected-failure mode.
+TestOutcome outcome_of(const TestRecord& record, const BodyEnd& end, const Bencher* bencher) {
     const ExpectedFailure& expected = record.expected_failure;
     switch (expected.mode) {
         case ExpectedFailure::Mode::no:
@@ -112,6 +117,16 @@ TestOutcome run_test_body(const TestRecord& record, Bencher* bencher) {
     return TestOutcome::failed_with_message(
         "failure message did not contain the expected text\n    failure message: " +
         quoted(*end.message) + "\n" + expected_line);
+}
+
+}  // namespace
+
+TestOutcome run_test_body(const TestRecord& record, Bencher* bencher) {
+    return outcome_of(record, call_body(record, bencher), bencher);
+}
+
+TestOutcome thread_end_outcome(const TestRecord& record) {
+    return outcome_of(record, {true, std::string(thread_end_message), {}}, nullptr);
 }
 
 }  // namespace harness

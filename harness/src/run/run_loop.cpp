@@ -41,6 +41,37 @@ struct SharedRunState {
     ResultQueue results;
 };
 
+// Hands the result of a test whose thread was ended under it over to the queue, as the thread
+// unwinds through the test's frame to its end; does nothing once disarmed, when the body returned.
+class ThreadEndHandOver {
+  public:
+    ThreadEndHandOver(SharedRunState& state, const PendingTest& test, CaptureBuffer& buffer,
+                      std::optional<Clock::time_point> start)
+        : state_(state), test_(test), buffer_(buffer), start_(start) {}
+    ThreadEndHandOver(const ThreadEndHandOver&) = delete;
+    ThreadEndHandOver& operator=(const ThreadEndHandOver&) = delete;
+    ~ThreadEndHandOver() {
+        if (!armed_) {
+            return;
+        }
+        std::optional<std::chrono::nanoseconds> exec_time;
+        if (start_) {
+            exec_time = Clock::now() - *start_;
+        }
+        state_.results.push(
+            {test_.id, test_.record, thread_end_outcome(*test_.record), exec_time, buffer_.take()});
+    }
+
+    void disarm() { armed_ = false; }
+
+  private:
+    SharedRunState& state_;
+    const PendingTest& test_;
+    CaptureBuffer& buffer_;
+    std::optional<Clock::time_point> start_;
+    bool armed_ = true;
+};
+
 // Runs one test on the calling thread and hands its result to the queue.
 void run_one(SharedRunState& state, const PendingTest& test) {
     CaptureBuffer buffer;
@@ -54,7 +85,10 @@ void run_one(SharedRunState& state, const PendingTest& test) {
     if (test.record->is_benchmark()) {
         bencher.emplace(state.measure_benchmarks);
     }
+    ThreadEndHandOver thread_end(state, test, buffer,
+                                 time_options ? std::optional(start) : std::nullopt);
     TestOutcome outcome = run_test_body(*test.record, bencher ? &*bencher : nullptr);
+    thread_end.disarm();
     std::optional<std::chrono::nanoseconds> exec_time;
     if (time_options) {
         exec_time = Clock::now() - start;
@@ -228,19 +262,24 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, Re
     run.tally().total = selection.size();
     run.tally().filtered_out = registry.size() - selection.size();
 
+    // In place before the report's first byte, so that a stop at any moment ends the report.
+    StopSignals stop_signals(
+        [&results = state->results](int signal_number) { results.stop(signal_number); });
     std::optional<std::uint64_t> seed = shuffle_seed(config);
     writer.run_started(selection.size(), seed);
     if (seed) {
         shuffle_by_seed(tests, *seed, [](const PendingTest& test) { return test.record; });
     }
 
-    const StopSignals stop_signals(
-        [&results = state->results](int signal_number) { results.stop(signal_number); });
     try {
         if (settings.thread_count == 1) {
             run.run_sequential(tests);
         } else {
             run.run_concurrent(tests, settings.thread_count);
+        }
+        // A stop that came after the last result was taken ends the run as a stop all the same.
+        if (const std::optional<int> signal = stop_signals.caught()) {
+            throw RunStopped{*signal};
         }
     } catch (const RunStopped& stopped) {
         // The tests' children get the signal too, as they would have from a terminal; then the
@@ -251,7 +290,14 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, Re
         end_by_signal(stopped.signal);
     }
     run.tally().exec_time = Clock::now() - start;
-    return writer.run_finished(run.tally());
+    const bool success = writer.run_finished(run.tally());
+    // A stop while the end of the report was being written: the report is complete, and the
+    // signal now ends the process as it would have.
+    if (const std::optional<int> signal = stop_signals.release()) {
+        signal_own_children(*signal);
+        end_by_signal(*signal);
+    }
+    return success;
 }
 
 }  // namespace harness
