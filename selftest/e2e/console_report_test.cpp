@@ -516,7 +516,7 @@ TEST(ConsoleReport, ATestThatEndsItsThreadFailsAndTheRunGoesOn) {
                                    "measured; " +
                                    filtered_out(2) + " filtered out; finished in T\n"))
             << threads;
-        EXPECT_EQ(run.status, 101) << threads;
+        EXPECT_EQ(run.status, 101) << threads << ", standard error: " << run.err;
     }
 }
 

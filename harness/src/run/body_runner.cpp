@@ -43,8 +43,11 @@ SourcePosition position_of(const TestRecord& record) {
 
 constexpr std::string_view thread_end_message = "test thread ended without returning";
 
-// The body runs in this frame; backtraces cut the frames below it.
-[[gnu::noinline]] BodyEnd call_body(const TestRecord& record, Bencher* bencher) {
+// The body runs in this frame; backtraces cut the frames below it. The unwinding that ends a
+// thread under the test carries no exception object, so its catch clause binds a reference to
+// none: the null-reference check is left out of this frame.
+[[gnu::noinline]] __attribute__((no_sanitize("null"))) BodyEnd call_body(const TestRecord& record,
+                                                                         Bencher* bencher) {
     try {
         if (record.is_benchmark()) {
             record.bench_fn(*bencher);
