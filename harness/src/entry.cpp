@@ -103,7 +103,7 @@ int run_main(int argc, char** argv, std::span<const TestRecord> registry) {
         // The failure report of the main thread is already on standard error.
         status = failure_status;
     } catch (const ReportIoFailure& failure) {
-        write_best_effort(standard_error, "error: io error when listing tests: " +
+        write_best_effort(standard_error, "error: io error when " + failure.activity + ": " +
                                               debug_text(failure.error) + "\n");
         status = failure_status;
     }

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/output_file.hpp"
 
 namespace harness {
@@ -15,6 +17,21 @@ Expected<int, IoError> create_output_file(const std::string& path) {
 
 void close_output_file(int fd) {
     ::close(fd);
+}
+
+std::string temporary_name_beside(const std::string& path) {
+    return path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+std::optional<IoError> move_into_place(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        return IoError::last_os_error();
+    }
+    return std::nullopt;
+}
+
+void remove_output_file(const std::string& path) {
+    ::unlink(path.c_str());
 }
 
 }  // namespace harness

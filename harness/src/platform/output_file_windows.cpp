@@ -30,4 +30,20 @@ void close_output_file(int fd) {
     ::_close(fd);
 }
 
+std::string temporary_name_beside(const std::string& path) {
+    return path + "." + std::to_string(::GetCurrentProcessId()) + ".tmp";
+}
+
+std::optional<IoError> move_into_place(const std::string& from, const std::string& to) {
+    if (!::MoveFileExW(to_wide_lossy(from).c_str(), to_wide_lossy(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING)) {
+        return IoError::last_os_error();
+    }
+    return std::nullopt;
+}
+
+void remove_output_file(const std::string& path) {
+    ::DeleteFileW(to_wide_lossy(path).c_str());
+}
+
 }  // namespace harness

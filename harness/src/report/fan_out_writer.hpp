@@ -1,6 +1,7 @@
 // A writer that hands every event of a run to several writers in the order they were added: the
-// log file's before the format's, so a log line is written before the report's line. It derives
-// from the interface without defaults, so that every event is handed on.
+// log file's and the report files' before the format's, so that a file holds an event before the
+// console shows it. It derives from the interface without defaults, so that every event is handed
+// on.
 #pragma once
 
 #include <memory>

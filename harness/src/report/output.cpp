@@ -16,23 +16,24 @@ void Output::write(std::string_view bytes) {
         std::fflush(stdout);
     }
     if (auto error = write_all(fd_, bytes)) {
-        throw ReportIoFailure{std::move(*error)};
+        throw ReportIoFailure{std::move(*error), activity_};
     }
 }
 
 namespace {
 
-int create_file(const std::string& path) {
+int create_file(const std::string& path, const std::string& activity) {
     Expected<int, IoError> fd = create_output_file(path);
     if (!fd) {
-        throw ReportIoFailure{fd.error()};
+        throw ReportIoFailure{fd.error(), activity};
     }
     return fd.value();
 }
 
 }  // namespace
 
-OwnedFile::OwnedFile(const std::string& path) : output_(create_file(path)) {}
+OwnedFile::OwnedFile(const std::string& path, const FileActivities& activities)
+    : output_(create_file(path, activities.creating), activities.writing) {}
 
 OwnedFile::~OwnedFile() {
     close_output_file(output_.fd());

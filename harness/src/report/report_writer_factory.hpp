@@ -1,4 +1,5 @@
-// The report writer of a run: its output format's writer, after the log file's when there is one.
+// The report writer of a run: its output format's writer, after the log file's when there is one
+// and the report files' the environment asks for.
 #pragma once
 
 #include <memory>
@@ -8,7 +9,8 @@
 
 namespace harness {
 
-// Throws ReportIoFailure when the log file cannot be created.
+// Throws ReportIoFailure when the log file or a report file cannot be created; a temporary file
+// made for a report file before that is removed again.
 std::unique_ptr<ReportWriter> make_report_writer(const WriterSetup& setup);
 
 }  // namespace harness
