@@ -1,13 +1,16 @@
 // The settings read through the environment interface outside the option stage: the backtrace
-// mode and the terminal's colours, and the text rule the option stage reads its settings by.
+// mode, the terminal's colours and the report files, and the text rule the option stage reads its
+// settings by.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "failure/backtrace.hpp"
 #include "fake_environment.hpp"
+#include "report/report_files.hpp"
 #include "report/terminal_colour.hpp"
 
 namespace harness {
@@ -72,6 +75,34 @@ TEST(TerminalColourSetting, AnUnknownTerminalElsewhereGetsNoColour) {
     EXPECT_FALSE(describe_terminal(
         FakeEnvironment(Variables{{"TERM", unknown_terminal}, {"MSYSCON", "mintty"}})));
 }
+
+struct ReportFilesCase {
+    Variables variables;
+    std::vector<ReportFileRequest> requests;
+};
+
+class ReportFilesSetting : public testing::TestWithParam<ReportFilesCase> {};
+
+TEST_P(ReportFilesSetting, GivesTheRequestedFiles) {
+    EXPECT_EQ(requested_report_files(FakeEnvironment(GetParam().variables)), GetParam().requests);
+}
+
+const ReportFileRequest junit_file{"TEST_JUNIT_FILE", "junit", true, "out/junit.xml"};
+const ReportFileRequest json_file{"TEST_JSON_FILE", "json", false, "events.jsonl"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ReportFilesSetting,
+    testing::Values(
+        ReportFilesCase{{}, {}},
+        ReportFilesCase{{{"TEST_JUNIT_FILE", "out/junit.xml"}}, {junit_file}},
+        ReportFilesCase{{{"TEST_JSON_FILE", "events.jsonl"}}, {json_file}},
+        ReportFilesCase{{{"TEST_JSON_FILE", "events.jsonl"}, {"TEST_JUNIT_FILE", "out/junit.xml"}},
+                        {junit_file, json_file}},
+        // An empty value counts as not set, and so does one that is not text.
+        ReportFilesCase{{{"TEST_JUNIT_FILE", ""}, {"TEST_JSON_FILE", "events.jsonl"}}, {json_file}},
+        ReportFilesCase{{{"TEST_JUNIT_FILE", "out/junit.xml"}, {"TEST_JSON_FILE", ""}},
+                        {junit_file}},
+        ReportFilesCase{{{"TEST_JUNIT_FILE", "caf\xe9.xml"}}, {}}));
 
 }  // namespace
 }  // namespace harness
