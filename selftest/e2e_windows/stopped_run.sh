@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 export TEST_ALLOW_UNSTABLE=1 FIXTURE_STOP_SIGNAL=$name FIXTURE_CHILD_ID_FILE=$work/child-id
-unset TERM MSYSCON BACKTRACE TEST_THREADS
+unset TERM MSYSCON BACKTRACE TEST_THREADS TEST_JUNIT_FILE TEST_JSON_FILE
 status=0
 script -qec "$* '$fixture' -Z unstable-options --format junit --test-threads 1 \
 --include-ignored --exact passes stops_its_own_run >'$work/out.xml' 2>'$work/err.txt'" \
