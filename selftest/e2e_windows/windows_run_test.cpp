@@ -2,6 +2,11 @@
 // environment as Windows hands them over, colour, and the ways a run ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -46,18 +51,87 @@ TEST(WindowsRun, ReportsAFailureAndEndsWithStatus101) {
     EXPECT_EQ(run.status, 101);
 }
 
+// The junit document of a passing run of `passes` and `integration_passes`.
+const std::string two_passes_document =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><testsuites><testsuite name=\"test\" "
+    "package=\"test\" id=\"0\" errors=\"0\" failures=\"0\" tests=\"2\" skipped=\"0\" >"
+    "<testcase classname=\"integration\" name=\"integration_passes\" time=\"0\"/>"
+    "<testcase classname=\"toplevel\" name=\"passes\" time=\"0\"/>"
+    "<system-out/><system-err/></testsuite></testsuites>\n";
+
 TEST(WindowsRun, WritesTheJunitDocument) {
     ChildResult run =
         run_fixture_suite({"-Z", "unstable-options", "--format", "junit", "--test-threads", "1",
                            "--exact", "passes", "integration_passes"},
                           {{"TEST_ALLOW_UNSTABLE", "1"}});
-    EXPECT_EQ(run.out,
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><testsuites><testsuite name=\"test\" "
-              "package=\"test\" id=\"0\" errors=\"0\" failures=\"0\" tests=\"2\" skipped=\"0\" >"
-              "<testcase classname=\"integration\" name=\"integration_passes\" time=\"0\"/>"
-              "<testcase classname=\"toplevel\" name=\"passes\" time=\"0\"/>"
-              "<system-out/><system-err/></testsuite></testsuites>\n");
+    EXPECT_EQ(run.out, two_passes_document);
     EXPECT_EQ(run.status, 0);
+}
+
+// A folder of the test's own in the system's temporary folder, removed with what it holds.
+class ScratchFolder {
+  public:
+    ScratchFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("selftest-report-files-" + std::to_string(std::random_device()()))) {
+        std::filesystem::create_directory(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::set<std::string> names() const {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(WindowsRun, WritesTheReportFilesBesideTheConsole) {
+    ScratchFolder folder;
+    const std::string junit = folder.file("junit.xml");
+    const std::string json = folder.file("events.jsonl");
+    // A file of an earlier run is replaced.
+    std::ofstream(junit) << "the last run's report";
+    ChildResult run =
+        run_fixture_suite({"--test-threads", "1", "--exact", "passes", "integration_passes"},
+                          {{"TEST_JUNIT_FILE", junit}, {"TEST_JSON_FILE", json}});
+    EXPECT_EQ(normalized(run.out),
+              "\nrunning 2 tests\ntest integration_passes ... ok\ntest passes ... ok\n" +
+                  summary("ok", 2, 0, 2));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(contents(junit), two_passes_document);
+    EXPECT_EQ(std::regex_replace(contents(json), std::regex(R"("exec_time": [0-9.e-]+)"),
+                                 "\"exec_time\": T"),
+              R"({ "type": "suite", "event": "started", "test_count": 2 }
+{ "type": "test", "event": "started", "name": "integration_passes" }
+{ "type": "test", "name": "integration_passes", "event": "ok" }
+{ "type": "test", "event": "started", "name": "passes" }
+{ "type": "test", "name": "passes", "event": "ok" }
+{ "type": "suite", "event": "ok", "passed": 2, "failed": 0, "ignored": 0, "measured": 0, "filtered_out": )" +
+                  filtered_out(2) + R"(, "exec_time": T })" + "\n");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"events.jsonl", "junit.xml"}));
+
+    const std::string missing = "C:\\no-such-folder\\deeper\\junit.xml";
+    ChildResult error = run_fixture_suite({"passes"}, {{"TEST_JUNIT_FILE", missing}});
+    EXPECT_EQ(error.out, "");
+    EXPECT_EQ(error.err, "error: io error when creating TEST_JUNIT_FILE `" + missing +
+                             "`: " + harness::debug_text(harness::IoError::os(3)) + "\n");
+    EXPECT_EQ(error.status, 101);
 }
 
 TEST(WindowsRun, ArgumentsArriveWholeThroughTheCommandLine) {
