@@ -124,6 +124,40 @@ TEST_P(TimeLimit, JunitReportIsValidWithTheFailures) {
     EXPECT_EQ(xpath_string(hung.run.out, "count(//testcase[@name='passes']/failure)"), "0");
 }
 
+// The text between `start` and `end` in `text`; empty when either is missing.
+std::string between(const std::string& text, const std::string& start, const std::string& end) {
+    const std::size_t from = text.find(start);
+    const std::size_t to = from == std::string::npos ? from : text.find(end, from);
+    return to == std::string::npos ? "" : text.substr(from, to - from);
+}
+
+TEST_P(TimeLimit, BacktraceSettingAddsTheHungThreadsStackToItsOutput) {
+    ChildResult run = run_fixture_suite({"--test-threads", GetParam(), "--include-ignored",
+                                         "--exact", "hangs::after_printing", "passes"},
+                                        {{"TEST_HARD_TIMEOUT", run_limit}, {"BACKTRACE", "1"}});
+    EXPECT_EQ(run.status, 101);
+    // The frames of the harness (the handler that records the stack, the test's start-up) are
+    // left out; the test's own frame is named.
+    const std::string trace =
+        between(run.out, "---- hangs::after_printing stdout ----\nprinted before hanging\n",
+                "note: Some details are omitted, run with `BACKTRACE=full` for a verbose "
+                "backtrace.\nnote: test ran past its time limit of 0.5s\n");
+    EXPECT_THAT(trace, HasSubstr("hanging\nstack backtrace:\n  0: ")) << run.out;
+    EXPECT_THAT(trace, HasSubstr(": fixture::hangs_after_printing()\n"));
+    EXPECT_THAT(trace, Not(HasSubstr("harness")));
+    EXPECT_THAT(run.out, HasSubstr("test passes ... ok\n"));
+}
+
+TEST(TimeLimitBacktrace, FullSettingShowsTheHarnessFramesToo) {
+    ChildResult run = run_fixture_suite({"--include-ignored", "--exact", "hangs::after_printing"},
+                                        {{"TEST_HARD_TIMEOUT", run_limit}, {"BACKTRACE", "full"}});
+    EXPECT_THAT(run.out, HasSubstr("printed before hanging\nstack backtrace:\n  0: "));
+    EXPECT_THAT(run.out, HasSubstr(": fixture::hangs_after_printing()\n"));
+    EXPECT_THAT(run.out, HasSubstr("harness::run_test_body"));
+    EXPECT_THAT(run.out, Not(HasSubstr("note: Some details are omitted")));
+    EXPECT_EQ(run.status, 101);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, TimeLimit, testing::Values("1", "2"),
                          [](const auto& info) { return std::string("threads_") + info.param; });
 

@@ -78,6 +78,7 @@ class ThreadEndHandOver {
 // watched test's buffer, where the main thread reads it when the test runs past its time limit.
 void run_one(SharedRunState& state, const PendingTest& test, WatchedTest& watched) {
     watched.thread_number = os_thread_number();
+    const TraceTarget trace_target(&watched.trace);
     CaptureBuffer& buffer = watched.output;
     std::optional<ThreadCapture> capture;
     if (state.capture) {

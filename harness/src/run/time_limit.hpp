@@ -9,6 +9,7 @@
 
 #include "failure/capture.hpp"
 #include "harness/test_record.hpp"
+#include "platform/thread_trace.hpp"
 #include "run/outcome.hpp"
 
 namespace harness {
@@ -19,6 +20,8 @@ struct WatchedTest {
     CaptureBuffer output;
     // The system's number of the test's thread, set when the thread starts; 0 until then.
     std::atomic<unsigned long> thread_number{0};
+    // Where the test's thread records its stack when asked for a trace.
+    TraceSlot trace;
 };
 
 // The record's own limit, else the run's default; none when neither is set.
@@ -29,7 +32,8 @@ std::optional<std::chrono::nanoseconds> time_limit_of(
 // machine-readable reports write durations: "test ran past its time limit of 0.5s".
 std::string time_limit_message(std::chrono::nanoseconds limit);
 
-// Takes the output the test has captured up to now, ends the children the test's thread started
+// Takes the output the test has captured up to now, with BACKTRACE set adds the stack trace of
+// the test's thread where the platform gives it, ends the children the test's thread started
 // (stop signal, then kill after the grace period) and returns the test's result: failed with the
 // time-limit message and that output. The test's thread is left running; whatever it prints or
 // hands over later is not reported.
