@@ -6,6 +6,7 @@
 #include "failure/capture.hpp"
 #include "failure/failure.hpp"
 #include "harness/check.hpp"
+#include "options/hard_timeout.hpp"
 #include "options/help_text.hpp"
 #include "options/option_stage.hpp"
 #include "options/thread_count.hpp"
@@ -68,7 +69,9 @@ bool list_or_run(const RunConfig& config, std::span<const TestRecord> registry,
     const std::size_t threads = thread_count(config, environment);
     std::unique_ptr<ReportWriter> writer =
         make_report_writer(WriterSetup{out, config, threads, environment});
-    return run_tests(config, registry, *writer, RunSettings{.thread_count = threads});
+    return run_tests(
+        config, registry, *writer,
+        RunSettings{.thread_count = threads, .hard_timeout = hard_timeout(environment)});
 }
 
 int run_entry(int argc, char** argv, std::span<const TestRecord> registry) {

@@ -14,6 +14,7 @@
 
 #include "fixture_run.hpp"
 #include "paced_child.hpp"
+#include "process_state.hpp"
 #include "report_checks.hpp"
 #include "temporary_folder.hpp"
 
@@ -167,29 +168,6 @@ TEST(JunitReport, ListingUsesThePrettyForm) {
                                         {{"TEST_ALLOW_UNSTABLE", "1"}});
     EXPECT_EQ(run.out, "fails::fail_test: test\npasses: test\n\n2 tests, 0 benchmarks\n");
     EXPECT_EQ(run.status, 0);
-}
-
-// The state letter of process `id` from its status line, or nothing once it is gone.
-std::optional<char> process_state(const std::string& id) {
-    std::ifstream stat_file("/proc/" + id + "/stat");
-    std::string line;
-    if (!std::getline(stat_file, line) || line.rfind(')') == std::string::npos ||
-        line.rfind(')') + 2 >= line.size()) {
-        return std::nullopt;
-    }
-    return line[line.rfind(')') + 2];
-}
-
-// True once process `id` has ended (gone, or a zombie nobody waits for), within ten seconds.
-bool ends_soon(const std::string& id) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::optional<char> state = process_state(id);
-        if (!state || *state == 'Z') {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
 }
 
 // The document of a run of `tests` tests stopped by SIG`name` after the test cases `cases`.

@@ -198,4 +198,10 @@ void waits_for_a_signal() {
     std::this_thread::sleep_for(std::chrono::seconds(300));
 }
 
+void hangs_after_printing() {
+    std::cout << "printed before hanging\n";
+    // A time limit ends the test long before this does.
+    std::this_thread::sleep_for(std::chrono::seconds(300));
+}
+
 }  // namespace fixture

@@ -28,6 +28,8 @@ void aborts();
 void overflows_the_stack();
 void overflows_the_stack_after_a_megabyte();
 void waits_for_a_signal();
+void hangs_after_printing();
+void hangs_with_a_child();
 void ends_its_thread();
 void stops_its_own_run();
 void prints_markup_and_quotes();

@@ -1,6 +1,7 @@
 // A registry of the harness's own, used only by the project's tests: it reaches the modes the
 // real suite never does.
 #include <array>
+#include <chrono>
 
 #include "fixture_tests.hpp"
 #include "harness/entry.hpp"
@@ -52,6 +53,10 @@ constexpr std::array registry = {
     test("fails::must_be_present", fixture::fails_must_be_present),
     test("fails::must_succeed_with_context", fixture::fails_must_succeed_with_context),
     test("fails::must_succeed_without_context", fixture::fails_must_succeed_without_context),
+    test("hangs::after_printing", fixture::hangs_after_printing,
+         {.ignore = Ignore::because("hangs")}),
+    test("hangs::with_a_child", fixture::hangs_with_a_child,
+         {.ignore = Ignore::because("hangs"), .timeout = std::chrono::milliseconds(300)}),
     TestRecord{.name = "ignored_with_message",
                .ignore = true,
                .ignore_message = "needs a network",

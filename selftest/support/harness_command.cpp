@@ -10,7 +10,7 @@ ChildCommand harness_command(const std::string& program, const std::vector<std::
     for (const char* name :
          {"BACKTRACE", "TERM", "MSYSCON", "TEST_THREADS", "TEST_NOCAPTURE", "TEST_SHUFFLE",
           "TEST_SHUFFLE_SEED", "TEST_TIME_UNIT", "TEST_TIME_INTEGRATION", "TEST_TIME_DOCTEST",
-          "TEST_ALLOW_UNSTABLE", "TEST_JUNIT_FILE", "TEST_JSON_FILE"}) {
+          "TEST_ALLOW_UNSTABLE", "TEST_JUNIT_FILE", "TEST_JSON_FILE", "TEST_HARD_TIMEOUT"}) {
         command.environment[name] = std::nullopt;
     }
     for (const auto& [name, value] : environment) {

@@ -1,6 +1,7 @@
 // A suite is a table of test records handed to the entry together with the command line.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +47,9 @@ struct TestRecord {
     TestFn test_fn = nullptr;
     // Set instead of `test_fn` for a benchmark.
     BenchFn bench_fn = nullptr;
+    // The longest the test may run before it is reported as failed and left to itself; zero for
+    // the run's default (TEST_HARD_TIMEOUT, else no limit).
+    std::chrono::milliseconds timeout{0};
 
     bool is_benchmark() const { return bench_fn != nullptr; }
 };

@@ -9,6 +9,7 @@
 //     };
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <source_location>
 #include <string_view>
@@ -32,6 +33,8 @@ struct TestAttributes {
     Ignore ignore = {};
     ExpectedFailure expected_failure = {};
     TestKind kind = TestKind::unit;
+    // The test's own time limit (see TestRecord::timeout); zero for the run's default.
+    std::chrono::milliseconds timeout{0};
 };
 
 namespace detail {
@@ -60,7 +63,8 @@ constexpr TestRecord registered(std::string_view name, const TestAttributes& att
                       .end_line = line,
                       .end_col = column + character_count(name),
                       .expected_failure = attributes.expected_failure,
-                      .kind = attributes.kind};
+                      .kind = attributes.kind,
+                      .timeout = attributes.timeout};
 }
 
 }  // namespace detail

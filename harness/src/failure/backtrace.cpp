@@ -49,8 +49,9 @@ BacktraceMode backtrace_mode() {
     return static_cast<BacktraceMode>(value - 1);
 }
 
-std::string backtrace_text(BacktraceMode mode) {
-    std::vector<StackFrame> frames = current_frames();
+namespace {
+
+std::string frames_text(const std::vector<StackFrame>& frames, BacktraceMode mode) {
     std::size_t begin = 0;
     std::size_t end = frames.size();
     if (mode == BacktraceMode::short_) {
@@ -82,6 +83,16 @@ std::string backtrace_text(BacktraceMode mode) {
         }
     }
     return text;
+}
+
+}  // namespace
+
+std::string backtrace_text(BacktraceMode mode) {
+    return frames_text(current_frames(), mode);
+}
+
+std::string backtrace_text(std::span<void* const> addresses, BacktraceMode mode) {
+    return frames_text(frames_at(addresses), mode);
 }
 
 }  // namespace harness

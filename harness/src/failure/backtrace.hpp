@@ -1,6 +1,7 @@
 // Stack traces for failure reports.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/environment.hpp"
@@ -19,5 +20,9 @@ BacktraceMode backtrace_mode();
 // The frames of the calling thread, one entry per frame. In short mode the frames of the failure
 // machinery and those below the test's boundary are left out.
 std::string backtrace_text(BacktraceMode mode);
+
+// The frames of the return addresses `addresses` (innermost first, recorded on any thread), as
+// backtrace_text writes them.
+std::string backtrace_text(std::span<void* const> addresses, BacktraceMode mode);
 
 }  // namespace harness

@@ -2,6 +2,7 @@
 // readers provide them; the build picks one (see harness/cmake/backtrace_library.cmake).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct StackFrame {
 };
 
 std::vector<StackFrame> current_frames();
+
+// The frames of the return addresses `addresses`, innermost first, as recorded on a thread that
+// may be another than the calling one.
+std::vector<StackFrame> frames_at(std::span<void* const> addresses);
 
 // The demangled form of a symbol name; the name itself when it is not mangled, "<unknown>" for
 // no name.

@@ -39,19 +39,32 @@ std::string project_relative(std::string_view file) {
     return std::string(file);
 }
 
+// Adds the frame of `pc` (one frame per inlined call) to the vector `data` points to.
+int add_frame(void* data, std::uintptr_t pc, const char* file, int line, const char* function) {
+    auto& out = *static_cast<std::vector<StackFrame>*>(data);
+    out.push_back({demangled_name(function ? function : symbol_name(pc)),
+                   project_relative(file ? file : ""), line});
+    return 0;
+}
+
 }  // namespace
 
 std::vector<StackFrame> current_frames() {
     std::vector<StackFrame> frames;
     backtrace_full(
-        reader_state(), 0,
-        [](void* data, std::uintptr_t pc, const char* file, int line, const char* function) {
-            auto& out = *static_cast<std::vector<StackFrame>*>(data);
-            out.push_back({demangled_name(function ? function : symbol_name(pc)),
-                           project_relative(file ? file : ""), line});
-            return 0;
-        },
-        [](void*, const char*, int) {}, &frames);
+        reader_state(), 0, add_frame, [](void*, const char*, int) {}, &frames);
+    return frames;
+}
+
+std::vector<StackFrame> frames_at(std::span<void* const> addresses) {
+    std::vector<StackFrame> frames;
+    for (void* address : addresses) {
+        // A return address may lie just past its caller's last instruction; one byte back lies
+        // inside the call.
+        backtrace_pcinfo(
+            reader_state(), reinterpret_cast<std::uintptr_t>(address) - 1, add_frame,
+            [](void*, const char*, int) {}, &frames);
+    }
     return frames;
 }
 

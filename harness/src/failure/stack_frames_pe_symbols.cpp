@@ -161,12 +161,16 @@ std::vector<StackFrame> current_frames() {
     void* addresses[256];
     const USHORT count =
         ::RtlCaptureStackBackTrace(0, static_cast<DWORD>(std::size(addresses)), addresses, nullptr);
+    return frames_at({addresses, count});
+}
+
+std::vector<StackFrame> frames_at(std::span<void* const> addresses) {
     const Executable& image = executable();
     std::vector<StackFrame> frames;
-    for (USHORT i = 0; i < count; ++i) {
+    for (void* return_address : addresses) {
         // A return address may lie just past its caller's last instruction; one byte back lies
         // inside the call.
-        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(addresses[i]) - 1;
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(return_address) - 1;
         frames.push_back({demangled_name(function_name(image, address)), "", 0});
     }
     return frames;

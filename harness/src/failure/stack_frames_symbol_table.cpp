@@ -159,11 +159,15 @@ std::optional<std::string> symbol_name(const LoadedObject& object, std::uintptr_
 std::vector<StackFrame> current_frames() {
     void* addresses[256];
     int count = ::backtrace(addresses, static_cast<int>(std::size(addresses)));
+    return frames_at({addresses, static_cast<std::size_t>(count)});
+}
+
+std::vector<StackFrame> frames_at(std::span<void* const> addresses) {
     std::vector<StackFrame> frames;
-    for (int i = 0; i < count; ++i) {
+    for (void* return_address : addresses) {
         // A return address may lie just past its caller's last instruction; one byte back lies
         // inside the call.
-        std::uintptr_t address = reinterpret_cast<std::uintptr_t>(addresses[i]) - 1;
+        std::uintptr_t address = reinterpret_cast<std::uintptr_t>(return_address) - 1;
         std::optional<std::string> name;
         if (auto object = object_holding(address)) {
             name = symbol_name(*object, address - object->bias);

@@ -75,4 +75,8 @@ void signal_own_children(int) {
     }
 }
 
+void end_children_of_thread(unsigned long, std::chrono::milliseconds) {
+    signal_own_children(0);
+}
+
 }  // namespace harness

@@ -11,10 +11,12 @@
 #include "options/time_thresholds.hpp"
 #include "platform/own_children.hpp"
 #include "platform/stop_signals.hpp"
+#include "platform/thread_number.hpp"
 #include "run/body_runner.hpp"
 #include "run/result_queue.hpp"
 #include "run/selection.hpp"
 #include "run/shuffle.hpp"
+#include "run/time_limit.hpp"
 #include "run/worker_thread.hpp"
 
 namespace harness {
@@ -72,9 +74,12 @@ class ThreadEndHandOver {
     bool armed_ = true;
 };
 
-// Runs one test on the calling thread and hands its result to the queue.
-void run_one(SharedRunState& state, const PendingTest& test) {
-    CaptureBuffer buffer;
+// Runs one test on the calling thread and hands its result to the queue. Its output goes to the
+// watched test's buffer, where the main thread reads it when the test runs past its time limit.
+void run_one(SharedRunState& state, const PendingTest& test, WatchedTest& watched) {
+    watched.thread_number = os_thread_number();
+    const TraceTarget trace_target(&watched.trace);
+    CaptureBuffer& buffer = watched.output;
     std::optional<ThreadCapture> capture;
     if (state.capture) {
         capture.emplace(&buffer);
@@ -103,6 +108,23 @@ void run_one(SharedRunState& state, const PendingTest& test) {
     state.results.push({test.id, test.record, std::move(outcome), exec_time, buffer.take()});
 }
 
+// A test whose thread is running: the thread (absent when the test did not get one), what the
+// main thread shares with it, and the moment its time limit runs out, if it has one.
+struct LaunchedTest {
+    PendingTest test;
+    std::optional<TestThread> thread;
+    std::shared_ptr<WatchedTest> watched;
+    Clock::time_point started;
+    std::optional<std::chrono::nanoseconds> limit;
+
+    std::optional<Clock::time_point> limit_at() const {
+        if (!thread || !limit) {
+            return std::nullopt;
+        }
+        return started + std::chrono::duration_cast<Clock::duration>(*limit);
+    }
+};
+
 // The threads of the tests still running, by test id. A run that ends before they do (fail fast,
 // or an I/O error of the report) leaves them to themselves: the process ends without waiting.
 class RunningTests {
@@ -111,14 +133,26 @@ class RunningTests {
     RunningTests(const RunningTests&) = delete;
     RunningTests& operator=(const RunningTests&) = delete;
     ~RunningTests() {
-        for (auto& [id, thread] : threads) {
-            if (thread) {
-                thread->detach();
+        for (auto& [id, test] : threads) {
+            if (test.thread) {
+                test.thread->detach();
             }
         }
     }
 
-    std::map<std::size_t, std::optional<TestThread>> threads;
+    // The earliest moment a running test's time limit runs out.
+    std::optional<Clock::time_point> first_limit_at() const {
+        std::optional<Clock::time_point> first;
+        for (const auto& [id, test] : threads) {
+            const std::optional<Clock::time_point> at = test.limit_at();
+            if (at && (!first || *at < *first)) {
+                first = at;
+            }
+        }
+        return first;
+    }
+
+    std::map<std::size_t, LaunchedTest> threads;
 };
 
 struct Deadline {
@@ -141,10 +175,19 @@ class TestRun {
   private:
     // Starts a test's thread, or hands an ignored test's result over at once. The thread is
     // absent when the test did not get one.
-    std::optional<TestThread> launch(const PendingTest& test);
+    LaunchedTest launch(const PendingTest& test);
     // Waits for the end of the thread of the one test running (sequential mode), looking in on the
     // queue every `stop_check_period` so that a stop reaches the main thread while the test runs.
-    void wait_for_end(TestThread& thread);
+    // False when the test's time limit ran out first: the thread is then left to itself.
+    bool wait_for_end(LaunchedTest& test);
+    // The result of a test whose time limit ran out, its thread left to itself.
+    FinishedTest time_out(const LaunchedTest& launched);
+    // Reports the running tests whose time limit has run out by `now` and leaves their threads to
+    // themselves; true when the run must stop (fail fast).
+    bool report_time_outs(RunningTests& running, Clock::time_point now);
+    // The next result of `test_id`; results that tests past their time limit hand over late are
+    // dropped.
+    FinishedTest result_of(std::size_t test_id);
     // Reports one result and counts it; true when the run must stop (fail fast).
     bool report(FinishedTest&& result);
 
@@ -155,19 +198,59 @@ class TestRun {
     RunTally tally_;
 };
 
-std::optional<TestThread> TestRun::launch(const PendingTest& test) {
+LaunchedTest TestRun::launch(const PendingTest& test) {
+    LaunchedTest launched{test, std::nullopt, std::make_shared<WatchedTest>(), Clock::now(),
+                          time_limit_of(*test.record, settings_.hard_timeout)};
     // Without tests to run (--bench alone), tests are reported as ignored; benchmarks still run.
     if (test.record->ignore || (!config_.run_tests && !test.record->is_benchmark())) {
         state_->results.push({test.id, test.record, TestOutcome::ignored(), std::nullopt, {}});
-        return std::nullopt;
+        return launched;
     }
-    std::optional<TestThread> thread =
-        TestThread::start(test.record->name, [state = state_, test] { run_one(*state, test); });
-    if (!thread) {
+    launched.thread = TestThread::start(
+        test.record->name,
+        [state = state_, test, watched = launched.watched] { run_one(*state, test, *watched); });
+    if (!launched.thread) {
         // No thread to be had: the main thread runs the test itself, to its end.
-        run_one(*state_, test);
+        run_one(*state_, test, *launched.watched);
     }
-    return thread;
+    return launched;
+}
+
+FinishedTest TestRun::time_out(const LaunchedTest& launched) {
+    std::optional<std::chrono::nanoseconds> exec_time;
+    if (config_.time_options) {
+        exec_time = Clock::now() - launched.started;
+    }
+    return time_limit_result(launched.test.id, *launched.test.record, *launched.watched,
+                             *launched.limit, exec_time);
+}
+
+bool TestRun::report_time_outs(RunningTests& running, Clock::time_point now) {
+    for (auto entry = running.threads.begin(); entry != running.threads.end();) {
+        LaunchedTest& launched = entry->second;
+        const std::optional<Clock::time_point> limit_at = launched.limit_at();
+        if (!limit_at || *limit_at > now) {
+            ++entry;
+            continue;
+        }
+        launched.thread->detach();
+        launched.thread.reset();
+        FinishedTest result = time_out(launched);
+        entry = running.threads.erase(entry);
+        if (report(std::move(result))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+FinishedTest TestRun::result_of(std::size_t test_id) {
+    for (;;) {
+        FinishedTest result = state_->results.pop();
+        if (result.test_id == test_id) {
+            return result;
+        }
+    }
 }
 
 bool TestRun::report(FinishedTest&& result) {
@@ -182,17 +265,32 @@ void TestRun::run_sequential(const std::vector<PendingTest>& tests) {
         writer_.test_started(*test.record);
         // A test's thread hands its result over before it ends: waiting for the end is the one
         // wait per test.
-        if (std::optional<TestThread> thread = launch(test)) {
-            wait_for_end(*thread);
-        }
-        if (report(state_->results.pop())) {
+        LaunchedTest launched = launch(test);
+        const bool ended = !launched.thread || wait_for_end(launched);
+        if (report(ended ? result_of(test.id) : time_out(launched))) {
             return;
         }
     }
 }
 
-void TestRun::wait_for_end(TestThread& thread) {
-    while (!thread.join_until(std::chrono::system_clock::now() + stop_check_period)) {
+bool TestRun::wait_for_end(LaunchedTest& test) {
+    TestThread& thread = *test.thread;
+    const std::optional<Clock::time_point> limit_at = test.limit_at();
+    for (;;) {
+        std::chrono::nanoseconds wait = stop_check_period;
+        if (limit_at) {
+            wait = std::min(wait, std::max(std::chrono::nanoseconds::zero(),
+                                           std::chrono::nanoseconds(*limit_at - Clock::now())));
+        }
+        if (thread.join_until(
+                std::chrono::system_clock::now() +
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(wait))) {
+            return true;
+        }
+        if (limit_at && Clock::now() >= *limit_at) {
+            thread.detach();
+            return false;
+        }
         try {
             state_->results.throw_if_stopped();
         } catch (const RunStopped&) {
@@ -217,9 +315,12 @@ void TestRun::run_concurrent(const std::vector<PendingTest>& tests, std::size_t 
             deadlines.push_back({test.id, test.record, launched + settings_.long_running_after});
         }
 
-        std::optional<FinishedTest> result = deadlines.empty()
-                                                 ? std::optional(state_->results.pop())
-                                                 : state_->results.pop_until(deadlines.front().at);
+        std::optional<Clock::time_point> wake = running_tests.first_limit_at();
+        if (!deadlines.empty() && (!wake || deadlines.front().at < *wake)) {
+            wake = deadlines.front().at;
+        }
+        std::optional<FinishedTest> result =
+            wake ? state_->results.pop_until(*wake) : std::optional(state_->results.pop());
         const Clock::time_point now = Clock::now();
         while (!deadlines.empty() && deadlines.front().at <= now) {
             if (running.contains(deadlines.front().id)) {
@@ -227,17 +328,19 @@ void TestRun::run_concurrent(const std::vector<PendingTest>& tests, std::size_t 
             }
             deadlines.pop_front();
         }
-        if (!result) {
-            continue;
+        // A result handed over late by a test past its time limit is not reported again.
+        auto entry = result ? running.find(result->test_id) : running.end();
+        if (entry != running.end()) {
+            if (entry->second.thread) {
+                entry->second.thread->join();
+            }
+            running.erase(entry);
+            if (report(std::move(*result))) {
+                // Fail fast: the tests still running are never reported.
+                return;
+            }
         }
-
-        auto entry = running.find(result->test_id);
-        if (entry->second) {
-            entry->second->join();
-        }
-        running.erase(entry);
-        if (report(std::move(*result))) {
-            // Fail fast: the tests still running are never reported.
+        if (report_time_outs(running_tests, now)) {
             return;
         }
     }

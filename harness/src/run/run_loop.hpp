@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <span>
 
 #include "harness/test_record.hpp"
@@ -18,6 +19,8 @@ struct RunSettings {
     std::size_t thread_count = 1;
     // How long a test runs before the long-running notice; tests of the harness shorten it.
     std::chrono::nanoseconds long_running_after = long_running_notice_after;
+    // The time limit of a test without one of its own; none by default.
+    std::optional<std::chrono::nanoseconds> hard_timeout = std::nullopt;
 };
 
 // Runs the selection of `registry`, reporting every event to `writer`, and returns what the

@@ -1,0 +1,40 @@
+// The return addresses on the stack of another thread of this process, which that thread records
+// itself when asked, for the stack trace of a test that runs past its time limit.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+namespace harness {
+
+// Where a thread records its return addresses when asked.
+struct TraceSlot {
+    std::array<void*, 128> addresses{};
+    // How many addresses were recorded; negative until the thread has recorded them.
+    std::atomic<int> count{-1};
+};
+
+// Makes `slot` the calling thread's for the guard's lifetime: asks for the thread's addresses
+// land there. The slot must outlive the thread.
+class TraceTarget {
+  public:
+    explicit TraceTarget(TraceSlot* slot);
+    ~TraceTarget();
+    TraceTarget(const TraceTarget&) = delete;
+    TraceTarget& operator=(const TraceTarget&) = delete;
+
+  private:
+    TraceSlot* previous_;
+};
+
+// Asks the thread numbered `thread` (see os_thread_number), whose slot is `slot`, for its return
+// addresses, innermost first, and waits up to `wait` for them. Empty when the thread does not
+// answer in time (it may be inside the system's loader, whose lock the recording needs) or the
+// platform cannot do it (Windows). On POSIX systems the thread is interrupted by SIGURG, whose
+// handler records the addresses with async-signal-safe calls only.
+std::vector<void*> thread_return_addresses(unsigned long thread, TraceSlot& slot,
+                                           std::chrono::milliseconds wait);
+
+}  // namespace harness

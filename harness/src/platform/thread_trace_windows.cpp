@@ -1,0 +1,14 @@
+#include "platform/thread_trace.hpp"
+
+namespace harness {
+
+TraceTarget::TraceTarget(TraceSlot*) : previous_(nullptr) {}
+
+TraceTarget::~TraceTarget() = default;
+
+// Another thread's stack is not read here: the trace is left out.
+std::vector<void*> thread_return_addresses(unsigned long, TraceSlot&, std::chrono::milliseconds) {
+    return {};
+}
+
+}  // namespace harness
