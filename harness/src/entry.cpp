@@ -66,6 +66,7 @@ bool list_or_run(const RunConfig& config, std::span<const TestRecord> registry,
     if (!config.nocapture) {
         routing.emplace();
     }
+    const FaultRouting faults;
     const std::size_t threads = thread_count(config, environment);
     std::unique_ptr<ReportWriter> writer =
         make_report_writer(WriterSetup{out, config, threads, environment});

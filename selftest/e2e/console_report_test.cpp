@@ -311,15 +311,26 @@ TEST(ConsoleReport, WithoutCaptureReportsGoToStandardError) {
     EXPECT_THAT(run.out, HasSubstr("\nfailures:\n\nfailures:\n    fails::fail_test\n"));
 }
 
-TEST(ConsoleReport, ATestThatEndsTheProcessShowsWhatItHadCaptured) {
+// The whole report of a one-test run whose test crashed, printing `output` before the crash.
+std::string crashed_run_report(const std::string& test, const std::string& output,
+                               const std::string& signal) {
+    return "\nrunning 1 test\ntest " + test + " ... FAILED\n\nfailures:\n\n---- " + test +
+           " stdout ----\n" + output + "note: crashed: " + signal + "\n\nfailures:\n    " + test +
+           "\n\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; " +
+           filtered_out(1) + " filtered out; finished in T\n\n";
+}
+
+TEST(ConsoleReport, ATestThatEndsTheProcessIsReportedWithWhatItHadCaptured) {
     ChildResult run = run_fixture_suite(
         {"--include-ignored", "--test-threads", "1", "--exact", "ends_the_process"});
     EXPECT_EQ(normalized(run.out),
-              "\nrunning 1 test\ntest ends_the_process ... printed before the end\n\n" +
-                  report_line("ends_the_process", "harness::fail_test") +
-                  "failed where nothing may throw\nnote: run with "
-                  "`BACKTRACE=1` environment variable to display a "
-                  "backtrace\n");
+              crashed_run_report("ends_the_process",
+                                 "printed before the end\n\n" +
+                                     report_line("ends_the_process", "harness::fail_test") +
+                                     "failed where nothing may throw\nnote: run with "
+                                     "`BACKTRACE=1` environment variable to display a "
+                                     "backtrace\n",
+                                 "SIGABRT"));
     EXPECT_EQ(run.signal, SIGABRT);
 }
 
@@ -426,20 +437,19 @@ TEST(ConsoleReport, ColourFollowsTheTerminalDescription) {
 namespace selftest {
 namespace {
 
-TEST(ConsoleReport, ATestThatAbortsShowsWhatItHadCaptured) {
+TEST(ConsoleReport, ATestThatAbortsIsReportedWithWhatItHadCaptured) {
     ChildResult run = run_fixture_suite(
         {"--include-ignored", "--test-threads", "1", "--exact", "ends_the_process_by_aborting"});
-    EXPECT_EQ(run.out,
-              "\nrunning 1 test\ntest ends_the_process_by_aborting ... printed before the abort\n");
+    EXPECT_EQ(normalized(run.out), crashed_run_report("ends_the_process_by_aborting",
+                                                      "printed before the abort\n", "SIGABRT"));
     EXPECT_EQ(run.signal, SIGABRT);
 }
 
-TEST(ConsoleReport, ATestThatOverflowsItsStackShowsWhatItHadCaptured) {
+TEST(ConsoleReport, ATestThatOverflowsItsStackIsReportedWithWhatItHadCaptured) {
     ChildResult run = run_fixture_suite({"--include-ignored", "--test-threads", "1", "--exact",
                                          "ends_the_process_by_overflowing_the_stack"});
-    EXPECT_EQ(run.out,
-              "\nrunning 1 test\ntest ends_the_process_by_overflowing_the_stack ... printed before "
-              "the overflow\n");
+    EXPECT_EQ(normalized(run.out), crashed_run_report("ends_the_process_by_overflowing_the_stack",
+                                                      "printed before the overflow\n", "SIGSEGV"));
     EXPECT_EQ(run.signal, SIGSEGV);
 }
 
@@ -475,12 +485,12 @@ bool pending_on_thread(pid_t process, pid_t thread, int signal) {
     return false;
 }
 
-TEST(ConsoleReport, ACrashOfAnotherTestWaitsUntilTheFirstHasShownItsOutput) {
+TEST(ConsoleReport, ACrashOfAnotherTestWaitsUntilTheFirstIsReported) {
     const std::string crashing = "ends_the_process_by_overflowing_the_stack_after_a_megabyte";
     PacedChild child(fixture_suite(
         {"--include-ignored", "--test-threads", "2", "--exact", crashing, "waits_for_a_signal"}));
-    // The crashing test's handler is now writing its megabyte, more than the pipe holds: it waits
-    // for this test to read on while the other test's thread gets a SIGSEGV of its own.
+    // The main thread is now writing the crashed test's megabyte, more than the pipe holds: it
+    // waits for this test to read on while the other test's thread gets a SIGSEGV of its own.
     ASSERT_TRUE(child.read_until("a megabyte before the overflow\n"));
     const std::optional<pid_t> waiting = thread_named(child.id(), "waits_for_a_sig");
     ASSERT_TRUE(waiting);
@@ -494,9 +504,15 @@ TEST(ConsoleReport, ACrashOfAnotherTestWaitsUntilTheFirstHasShownItsOutput) {
     for (int i = 0; i < 1024; ++i) {
         megabyte += std::string(1023, 'y') + "\n";
     }
-    const std::string expected = "\nrunning 2 tests\na megabyte before the overflow\n" + megabyte;
-    EXPECT_TRUE(run.out == expected)
-        << "the output is " << run.out.size() << " bytes, not " << expected.size();
+    const std::string expected =
+        "\nrunning 2 tests\ntest " + crashing + " ... FAILED\n\nfailures:\n\n---- " + crashing +
+        " stdout ----\na megabyte before the overflow\n" + megabyte +
+        "note: crashed: SIGSEGV\n\nfailures:\n    " + crashing +
+        "\n\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; " + filtered_out(2) +
+        " filtered out; finished in T\n\n";
+    const std::string out = normalized(run.out);
+    EXPECT_TRUE(out == expected) << "the output is " << out.size() << " bytes, not "
+                                 << expected.size();
     EXPECT_EQ(run.signal, SIGSEGV);
 }
 

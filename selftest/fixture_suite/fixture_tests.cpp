@@ -150,6 +150,14 @@ void aborts() {
     std::abort();
 }
 
+// The null-pointer check of the checked builds would end the process before the fault does: it
+// is left out of this function.
+[[gnu::noinline]] __attribute__((no_sanitize("null"))) void dereferences_null() {
+    std::cout << "printed before the null dereference\n";
+    volatile int* volatile pointer = nullptr;
+    *pointer = 1;
+}
+
 void sums_squares(harness::Bencher& bencher) {
     // Read through a volatile so that the sum cannot be worked out while compiling.
     static volatile std::uint64_t count = 1000;

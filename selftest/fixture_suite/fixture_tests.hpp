@@ -25,6 +25,7 @@ void throws_a_number();
 void sleeps_past_the_unit_thresholds();
 void ends_the_process();
 void aborts();
+void dereferences_null();
 void overflows_the_stack();
 void overflows_the_stack_after_a_megabyte();
 void waits_for_a_signal();

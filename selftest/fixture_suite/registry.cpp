@@ -95,6 +95,10 @@ constexpr std::array registry = {
     benchmark("benches::sums_squares", fixture::sums_squares),
     test("stops_its_own_run", fixture::stops_its_own_run,
          {.ignore = Ignore::because("stops the run")}),
+    // Last, so that a one-thread run reports the tests before them first.
+    test("with_a_crash::aborts", fixture::aborts, {.ignore = Ignore::because("crashes")}),
+    test("with_a_crash::dereferences_null", fixture::dereferences_null,
+         {.ignore = Ignore::because("crashes")}),
 };
 
 }  // namespace

@@ -95,4 +95,17 @@ std::string backtrace_text(std::span<void* const> addresses, BacktraceMode mode)
     return frames_text(frames_at(addresses), mode);
 }
 
+std::string backtrace_report(std::span<void* const> addresses, BacktraceMode mode) {
+    if (mode == BacktraceMode::none || addresses.empty()) {
+        return {};
+    }
+    std::string text = "stack backtrace:\n" + backtrace_text(addresses, mode);
+    if (mode == BacktraceMode::short_) {
+        text +=
+            "note: Some details are omitted, run with `BACKTRACE=full` for a verbose "
+            "backtrace.\n";
+    }
+    return text;
+}
+
 }  // namespace harness

@@ -25,4 +25,8 @@ std::string backtrace_text(BacktraceMode mode);
 // backtrace_text writes them.
 std::string backtrace_text(std::span<void* const> addresses, BacktraceMode mode);
 
+// The trace of `addresses` as a failure report shows it: "stack backtrace:", the frames and, in
+// short mode, the note on the details left out. Empty in mode none or without addresses.
+std::string backtrace_report(std::span<void* const> addresses, BacktraceMode mode);
+
 }  // namespace harness

@@ -5,9 +5,12 @@
 #include <iostream>
 #include <streambuf>
 
+#include "failure/backtrace.hpp"
 #include "platform/console_lock.hpp"
+#include "platform/crash_watch.hpp"
 #include "platform/fatal_handlers.hpp"
 #include "platform/fd_write.hpp"
+#include "platform/thread_trace.hpp"
 
 namespace harness {
 
@@ -80,10 +83,14 @@ void take_the_end_of_the_process() {
 }
 
 // A failure that ends the process: show what the dying thread had captured first, so that its
-// failure report and output are not lost, then hand over to the usual handling.
+// failure report and output are not lost, then hand over to the usual handling. A thread that
+// hands its faults over leaves its output to the report of the abort that follows.
 [[noreturn]] void show_capture_and_terminate() {
-    take_the_end_of_the_process();
-    CaptureBuffer* capture = installed_capture;
+    CaptureBuffer* capture = nullptr;
+    if (!hands_over_crashes()) {
+        take_the_end_of_the_process();
+        capture = installed_capture;
+    }
     if (capture && !capture_shown.exchange(true)) {
         std::string bytes;
         {
@@ -99,12 +106,24 @@ void take_the_end_of_the_process() {
     std::abort();
 }
 
-// A fault that ends the process (an abort, a bad memory access): show the dying thread's
-// captured output before the fault takes its usual course. The first thread to get here does so;
-// a thread that faults meanwhile waits in here until the process has ended. Only writes are made
-// here; the buffer is read without its lock, since the thread that owns it is the one stopped here.
-void show_capture_on_fatal_fault() {
+// Whether a thread that hands its fault over records its stack first (BACKTRACE set), decided on
+// ordinary code when the routing is installed.
+bool record_faulting_stacks = false;
+
+// A fault that ends the process (an abort, a bad memory access). The first thread to get here
+// deals with it; a thread that faults meanwhile waits in here until the process has ended. A
+// thread that hands its faults over does so and waits; any other shows its captured output before
+// the fault takes its usual course. Only writes are made here; the buffer is read without its lock,
+// since the thread that owns it is the one stopped here.
+void on_fatal_fault(const FatalFault& fault) {
     take_the_end_of_the_process();
+    if (hands_over_crashes()) {
+        if (record_faulting_stacks) {
+            // Left out: this function's frame and those of the handler that called it.
+            record_own_return_addresses(1 + fault_handler_frames);
+        }
+        hand_over_crash(fault);
+    }
     CaptureBuffer* capture = installed_capture;
     if (capture && !capture_shown.exchange(true)) {
         write_best_effort(standard_output, capture->bytes);
@@ -120,6 +139,11 @@ void CaptureBuffer::append(std::string_view text) {
 
 std::string CaptureBuffer::take() {
     std::lock_guard lock(mutex);
+    return std::move(bytes);
+}
+
+std::string CaptureBuffer::take_from_stopped_writer() {
+    const std::unique_lock lock(mutex, std::try_to_lock);
     return std::move(bytes);
 }
 
@@ -144,17 +168,32 @@ CaptureRouting::CaptureRouting() {
         routing.dispatch.attach(routing.real);
         routing.stream->rdbuf(&routing.dispatch);
     }
-    previous_terminate = std::set_terminate(show_capture_and_terminate);
-    install_fatal_handlers(show_capture_on_fatal_fault);
 }
 
 CaptureRouting::~CaptureRouting() {
-    restore_fatal_handlers();
-    std::set_terminate(previous_terminate);
     for (int i = 0; i < 3; ++i) {
         Routing& routing = routings()[i];
         routing.stream->rdbuf(routing.real);
     }
+}
+
+FaultRouting::FaultRouting() {
+    record_faulting_stacks = backtrace_mode() != BacktraceMode::none;
+    if (record_faulting_stacks) {
+        prepare_own_return_addresses();
+    }
+    previous_terminate = std::set_terminate(show_capture_and_terminate);
+    install_fatal_handlers(on_fatal_fault);
+}
+
+FaultRouting::~FaultRouting() {
+    restore_fatal_handlers();
+    std::set_terminate(previous_terminate);
+}
+
+void claim_the_end_of_the_process() {
+    process_ending = true;
+    ending_the_process = true;
 }
 
 }  // namespace harness

@@ -2,20 +2,31 @@
 
 #include <csignal>
 #include <iterator>
+#include <string_view>
 
 #include "platform/fatal_handlers.hpp"
+#include "platform/stop_signals.hpp"
 
 namespace harness {
 
 namespace {
 
-constexpr int fatal_signals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct NamedSignal {
+    int signal;
+    std::string_view name;
+};
+
+constexpr NamedSignal fatal_signals[] = {{SIGABRT, "SIGABRT"},
+                                         {SIGSEGV, "SIGSEGV"},
+                                         {SIGBUS, "SIGBUS"},
+                                         {SIGFPE, "SIGFPE"},
+                                         {SIGILL, "SIGILL"}};
 struct sigaction previous_actions[std::size(fatal_signals)];
 
-void (*installed_notice)() = nullptr;
+void (*installed_notice)(const FatalFault&) = nullptr;
 
 void on_fatal_signal(int signal_number) {
-    installed_notice();
+    installed_notice(FatalFault{signal_number, 0});
     // The signal now ends the process as it would have without this handler.
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
@@ -26,7 +37,16 @@ void on_fatal_signal(int signal_number) {
 
 }  // namespace
 
-void install_fatal_handlers(void (*notice)()) {
+std::string fault_name(const FatalFault& fault) {
+    for (const NamedSignal& named : fatal_signals) {
+        if (named.signal == fault.signal) {
+            return std::string(named.name);
+        }
+    }
+    return "signal " + std::to_string(fault.signal);
+}
+
+void install_fatal_handlers(void (*notice)(const FatalFault&)) {
     installed_notice = notice;
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
@@ -36,13 +56,13 @@ void install_fatal_handlers(void (*notice)()) {
     action.sa_flags = SA_NODEFER | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
-        ::sigaction(fatal_signals[i], &action, &previous_actions[i]);
+        ::sigaction(fatal_signals[i].signal, &action, &previous_actions[i]);
     }
 }
 
 void restore_fatal_handlers() {
     for (std::size_t i = 0; i < std::size(fatal_signals); ++i) {
-        ::sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+        ::sigaction(fatal_signals[i].signal, &previous_actions[i], nullptr);
     }
 }
 
@@ -50,6 +70,10 @@ void wait_for_the_end_of_the_process() {
     for (;;) {
         ::pause();
     }
+}
+
+void end_by_fault(const FatalFault& fault) {
+    end_by_signal(fault.signal);
 }
 
 }  // namespace harness

@@ -37,4 +37,16 @@ class TraceTarget {
 std::vector<void*> thread_return_addresses(unsigned long thread, TraceSlot& slot,
                                            std::chrono::milliseconds wait);
 
+// Readies the calling thread's recording of its own addresses, on ordinary code: the first
+// recording loads the unwinder, which a fault's handler must not do.
+void prepare_own_return_addresses();
+
+// Records the calling thread's return addresses in its slot, if it has one, leaving out the
+// innermost `leave_out` below the caller's frame: for a thread that faulted, from the fault's
+// handler. Async-signal-safe once prepared. Windows records none.
+void record_own_return_addresses(int leave_out);
+
+// The addresses that the thread whose slot is `slot` recorded itself; empty when it recorded none.
+std::vector<void*> own_return_addresses(const TraceSlot& slot);
+
 }  // namespace harness

@@ -29,13 +29,21 @@ thread_local TraceSlot* trace_slot = nullptr;
     slot->count.store(count);
 }
 
-// Installs the handler once per process. The first call of backtrace loads the unwinder, which
-// is not async-signal-safe: it is made here, on the asking thread, before any handler runs.
+// The first call of backtrace loads the unwinder, which is not async-signal-safe: it is made on
+// ordinary code, before any handler runs.
+void warm_up_backtrace() {
+    static std::once_flag warmed_up;
+    std::call_once(warmed_up, [] {
+        void* warm_up[1];
+        ::backtrace(warm_up, 1);
+    });
+}
+
+// Installs the handler once per process, on the asking thread.
 void install_handler() {
     static std::once_flag installed;
     std::call_once(installed, [] {
-        void* warm_up[1];
-        ::backtrace(warm_up, 1);
+        warm_up_backtrace();
         struct sigaction action {};
         action.sa_sigaction = record_addresses;
         sigemptyset(&action.sa_mask);
@@ -45,6 +53,37 @@ void install_handler() {
 }
 
 }  // namespace
+
+void prepare_own_return_addresses() {
+    warm_up_backtrace();
+}
+
+[[gnu::noinline]] void record_own_return_addresses(int leave_out) {
+    TraceSlot* slot = trace_slot;
+    if (slot == nullptr) {
+        return;
+    }
+    // This function's own frame is left out as well.
+    const int skipped = leave_out + 1;
+    const int count = ::backtrace(slot->addresses.data(), static_cast<int>(slot->addresses.size()));
+    if (count <= skipped) {
+        slot->count.store(0);
+        return;
+    }
+    for (int i = skipped; i < count; ++i) {
+        slot->addresses[static_cast<std::size_t>(i - skipped)] =
+            slot->addresses[static_cast<std::size_t>(i)];
+    }
+    slot->count.store(count - skipped);
+}
+
+std::vector<void*> own_return_addresses(const TraceSlot& slot) {
+    const int count = slot.count.load();
+    if (count <= 0) {
+        return {};
+    }
+    return std::vector<void*>(slot.addresses.begin(), slot.addresses.begin() + count);
+}
 
 TraceTarget::TraceTarget(TraceSlot* slot) : previous_(trace_slot) {
     trace_slot = slot;

@@ -11,4 +11,13 @@ std::vector<void*> thread_return_addresses(unsigned long, TraceSlot&, std::chron
     return {};
 }
 
+// Nor does a faulting thread record its own.
+void prepare_own_return_addresses() {}
+
+void record_own_return_addresses(int) {}
+
+std::vector<void*> own_return_addresses(const TraceSlot&) {
+    return {};
+}
+
 }  // namespace harness

@@ -18,10 +18,32 @@ void ResultQueue::stop(int signal) {
     arrived_.notify_one();
 }
 
-FinishedTest ResultQueue::take_front() {
+void ResultQueue::crash(const Crash& crash) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!crash_) {
+            crash_ = crash;
+        }
+    }
+    arrived_.notify_one();
+}
+
+std::optional<Crash> ResultQueue::crashed() {
+    std::lock_guard lock(mutex_);
+    return crash_;
+}
+
+void ResultQueue::throw_if_ended() const {
+    if (crash_) {
+        throw TestCrashed{*crash_};
+    }
     if (stop_signal_) {
         throw RunStopped{*stop_signal_};
     }
+}
+
+FinishedTest ResultQueue::take_front() {
+    throw_if_ended();
     FinishedTest result = std::move(results_.front());
     results_.pop_front();
     return result;
@@ -29,21 +51,18 @@ FinishedTest ResultQueue::take_front() {
 
 void ResultQueue::throw_if_stopped() {
     std::lock_guard lock(mutex_);
-    if (stop_signal_) {
-        throw RunStopped{*stop_signal_};
-    }
+    throw_if_ended();
 }
 
 FinishedTest ResultQueue::pop() {
     std::unique_lock lock(mutex_);
-    arrived_.wait(lock, [this] { return stop_signal_ || !results_.empty(); });
+    arrived_.wait(lock, [this] { return ended() || !results_.empty(); });
     return take_front();
 }
 
 std::optional<FinishedTest> ResultQueue::pop_until(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(mutex_);
-    if (!arrived_.wait_until(lock, deadline,
-                             [this] { return stop_signal_ || !results_.empty(); })) {
+    if (!arrived_.wait_until(lock, deadline, [this] { return ended() || !results_.empty(); })) {
         return std::nullopt;
     }
     return take_front();

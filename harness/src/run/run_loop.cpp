@@ -9,6 +9,7 @@
 #include "failure/capture.hpp"
 #include "options/shuffle_seed.hpp"
 #include "options/time_thresholds.hpp"
+#include "platform/crash_watch.hpp"
 #include "platform/own_children.hpp"
 #include "platform/stop_signals.hpp"
 #include "platform/thread_number.hpp"
@@ -16,6 +17,7 @@
 #include "run/result_queue.hpp"
 #include "run/selection.hpp"
 #include "run/shuffle.hpp"
+#include "run/test_crash.hpp"
 #include "run/time_limit.hpp"
 #include "run/worker_thread.hpp"
 
@@ -165,12 +167,18 @@ class TestRun {
   public:
     TestRun(const RunConfig& config, const RunSettings& settings, ReportWriter& writer,
             std::shared_ptr<SharedRunState> state)
-        : config_(config), settings_(settings), writer_(writer), state_(state) {}
+        : config_(config),
+          settings_(settings),
+          writer_(writer),
+          state_(state),
+          unreported_(state->selection.size()) {}
 
     RunTally& tally() { return tally_; }
 
     void run_sequential(const std::vector<PendingTest>& tests);
     void run_concurrent(const std::vector<PendingTest>& tests, std::size_t thread_count);
+    // Reports the test whose thread crashed, unless it was reported already (past its time limit).
+    void report_crash(const Crash& crash);
 
   private:
     // Starts a test's thread, or hands an ignored test's result over at once. The thread is
@@ -191,11 +199,19 @@ class TestRun {
     // Reports one result and counts it; true when the run must stop (fail fast).
     bool report(FinishedTest&& result);
 
+    // A launched test that is not reported yet: what its thread shares and when it started.
+    struct Unreported {
+        std::shared_ptr<WatchedTest> watched;
+        Clock::time_point started;
+    };
+
     const RunConfig& config_;
     const RunSettings& settings_;
     ReportWriter& writer_;
     std::shared_ptr<SharedRunState> state_;
     RunTally tally_;
+    // By test id.
+    std::vector<std::optional<Unreported>> unreported_;
 };
 
 LaunchedTest TestRun::launch(const PendingTest& test) {
@@ -206,9 +222,14 @@ LaunchedTest TestRun::launch(const PendingTest& test) {
         state_->results.push({test.id, test.record, TestOutcome::ignored(), std::nullopt, {}});
         return launched;
     }
-    launched.thread = TestThread::start(
-        test.record->name,
-        [state = state_, test, watched = launched.watched] { run_one(*state, test, *watched); });
+    unreported_[test.id] = Unreported{launched.watched, launched.started};
+    // A crash of the test's own thread is reported by the main thread; one of the main thread
+    // takes its usual course.
+    launched.thread =
+        TestThread::start(test.record->name, [state = state_, test, watched = launched.watched] {
+            const CrashHandOver hand_over;
+            run_one(*state, test, *watched);
+        });
     if (!launched.thread) {
         // No thread to be had: the main thread runs the test itself, to its end.
         run_one(*state_, test, *launched.watched);
@@ -254,6 +275,7 @@ FinishedTest TestRun::result_of(std::size_t test_id) {
 }
 
 bool TestRun::report(FinishedTest&& result) {
+    unreported_[result.test_id].reset();
     writer_.test_finished(result, tally_);
     bool stop = config_.fail_fast && result.outcome.is_failure();
     tally_.record(std::move(result));
@@ -293,11 +315,28 @@ bool TestRun::wait_for_end(LaunchedTest& test) {
         }
         try {
             state_->results.throw_if_stopped();
-        } catch (const RunStopped&) {
-            // A stopped run leaves its running test to itself, as a run ended early does.
+        } catch (...) {
+            // A run stopped or ended by a crash leaves its running test to itself, as a run ended
+            // early does.
             thread.detach();
             throw;
         }
+    }
+}
+
+void TestRun::report_crash(const Crash& crash) {
+    for (std::size_t id = 0; id < unreported_.size(); ++id) {
+        std::optional<Unreported>& test = unreported_[id];
+        if (!test || test->watched->thread_number.load() != crash.thread) {
+            continue;
+        }
+        std::optional<std::chrono::nanoseconds> exec_time;
+        if (config_.time_options) {
+            exec_time = Clock::now() - test->started;
+        }
+        static_cast<void>(report(
+            crash_result(id, state_->selection[id], *test->watched, crash.fault, exec_time)));
+        return;
     }
 }
 
@@ -368,6 +407,8 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, Re
     // In place before the report's first byte, so that a stop at any moment ends the report.
     StopSignals stop_signals(
         [&results = state->results](int signal_number) { results.stop(signal_number); });
+    const CrashWatch crash_watch(
+        [&results = state->results](const Crash& crash) { results.crash(crash); });
     std::optional<std::uint64_t> seed = shuffle_seed(config);
     writer.run_started(selection.size(), seed);
     if (seed) {
@@ -384,6 +425,14 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, Re
         if (const std::optional<int> signal = stop_signals.caught()) {
             throw RunStopped{*signal};
         }
+    } catch (const TestCrashed& crashed) {
+        // The crashed test is reported and the report ended, with the tests finished so far; the
+        // tests still running are left to themselves. Then the fault ends the process.
+        claim_the_end_of_the_process();
+        run.report_crash(crashed.crash);
+        run.tally().exec_time = Clock::now() - start;
+        static_cast<void>(writer.run_finished(run.tally()));
+        end_by_fault(crashed.crash.fault);
     } catch (const RunStopped& stopped) {
         // The tests' children get the signal too, as they would have from a terminal; then the
         // report is ended and the signal ends the process.
@@ -394,6 +443,12 @@ bool run_tests(const RunConfig& config, std::span<const TestRecord> registry, Re
     }
     run.tally().exec_time = Clock::now() - start;
     const bool success = writer.run_finished(run.tally());
+    // A thread the run had left (one past its time limit) that crashed while the end of the
+    // report was being written: the report is complete, and the fault now ends the process.
+    if (const std::optional<Crash> crash = state->results.crashed()) {
+        claim_the_end_of_the_process();
+        end_by_fault(crash->fault);
+    }
     // A stop while the end of the report was being written: the report is complete, and the
     // signal now ends the process as it would have.
     if (const std::optional<int> signal = stop_signals.release()) {

@@ -18,17 +18,7 @@ std::string thread_trace(unsigned long thread, TraceSlot& slot) {
     if (mode == BacktraceMode::none) {
         return {};
     }
-    const std::vector<void*> addresses = thread_return_addresses(thread, slot, trace_wait);
-    if (addresses.empty()) {
-        return {};
-    }
-    std::string text = "stack backtrace:\n" + backtrace_text(addresses, mode);
-    if (mode == BacktraceMode::short_) {
-        text +=
-            "note: Some details are omitted, run with `BACKTRACE=full` for a verbose "
-            "backtrace.\n";
-    }
-    return text;
+    return backtrace_report(thread_return_addresses(thread, slot, trace_wait), mode);
 }
 
 }  // namespace
