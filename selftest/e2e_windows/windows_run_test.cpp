@@ -187,34 +187,70 @@ TEST(WindowsColour, TheMinttyConsoleGetsTheBuiltInDescription) {
 // The C runtime's abort() ends a process with status 3.
 constexpr int aborted_status = 3;
 
-TEST(WindowsEnd, ATestThatAbortsShowsWhatItHadCaptured) {
+// The whole report of a one-test run whose test crashed, printing `output` before the crash.
+std::string crashed_run_report(const std::string& test, const std::string& output,
+                               const std::string& signal) {
+    return "\nrunning 1 test\ntest " + test + " ... FAILED\n\nfailures:\n\n---- " + test +
+           " stdout ----\n" + output + "note: crashed: " + signal + "\n\nfailures:\n    " + test +
+           "\n" + summary("FAILED", 0, 1, 1);
+}
+
+TEST(WindowsEnd, ATestThatAbortsIsReportedWithWhatItHadCaptured) {
     ChildResult run = run_fixture_suite(
         {"--include-ignored", "--test-threads", "1", "--exact", "ends_the_process_by_aborting"});
-    EXPECT_EQ(run.out,
-              "\nrunning 1 test\ntest ends_the_process_by_aborting ... printed before the abort\n");
+    EXPECT_EQ(normalized(run.out), crashed_run_report("ends_the_process_by_aborting",
+                                                      "printed before the abort\n", "SIGABRT"));
     EXPECT_EQ(run.status, aborted_status);
 }
 
-TEST(WindowsEnd, ATestThatEndsTheProcessShowsWhatItHadCaptured) {
+TEST(WindowsEnd, ATestThatEndsTheProcessIsReportedWithWhatItHadCaptured) {
     ChildResult run = run_fixture_suite(
         {"--include-ignored", "--test-threads", "1", "--exact", "ends_the_process"});
     EXPECT_EQ(normalized(run.out),
-              "\nrunning 1 test\ntest ends_the_process ... printed before the end\n\n" +
-                  report_line("ends_the_process", "harness::fail_test") +
-                  "failed where nothing may throw\n" + hint);
+              crashed_run_report("ends_the_process",
+                                 "printed before the end\n\n" +
+                                     report_line("ends_the_process", "harness::fail_test") +
+                                     "failed where nothing may throw\n" + hint,
+                                 "SIGABRT"));
     EXPECT_EQ(run.status, aborted_status);
 }
 
-TEST(WindowsEnd, ATestThatOverflowsItsStackShowsWhatItHadCaptured) {
+TEST(WindowsEnd, ATestThatDereferencesNullIsReportedInTheReportFilesToo) {
+    ScratchFolder folder;
+    const std::string junit = folder.file("junit.xml");
+    const std::string json = folder.file("events.jsonl");
+    ChildResult run = run_fixture_suite(
+        {"--include-ignored", "--test-threads", "1", "--exact", "with_a_crash::dereferences_null"},
+        {{"TEST_JUNIT_FILE", junit}, {"TEST_JSON_FILE", json}});
+    EXPECT_EQ(normalized(run.out),
+              crashed_run_report("with_a_crash::dereferences_null",
+                                 "printed before the null dereference\n", "SIGSEGV"));
+    EXPECT_EQ(run.status, static_cast<int>(0xC0000005u));
+    const std::string document = contents(junit);
+    EXPECT_NE(document.find("<failure message=\"crashed: SIGSEGV\" type=\"assert\"/>"),
+              std::string::npos)
+        << document;
+    EXPECT_TRUE(document.ends_with("</testsuites>")) << document;
+    const std::string events = std::regex_replace(
+        contents(json), std::regex(R"("exec_time": [0-9.e-]+)"), "\"exec_time\": T");
+    EXPECT_NE(events.find(R"("message": "crashed: SIGSEGV" })"), std::string::npos) << events;
+    EXPECT_TRUE(events.ends_with(
+        R"({ "type": "suite", "event": "failed", "passed": 0, "failed": 1, "ignored": 0, )"
+        R"("measured": 0, "filtered_out": )" +
+        filtered_out(1) + R"(, "exec_time": T })" + "\n"))
+        << events;
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"events.jsonl", "junit.xml"}));
+}
+
+TEST(WindowsEnd, ATestThatOverflowsItsStackIsReportedWithWhatItHadCaptured) {
     if (running_under_wine()) {
         GTEST_SKIP() << "wine cannot raise the stack-overflow exception on a thread whose stack "
                         "is used up: the process hangs";
     }
     ChildResult run = run_fixture_suite({"--include-ignored", "--test-threads", "1", "--exact",
                                          "ends_the_process_by_overflowing_the_stack"});
-    EXPECT_EQ(run.out,
-              "\nrunning 1 test\ntest ends_the_process_by_overflowing_the_stack ... printed before "
-              "the overflow\n");
+    EXPECT_EQ(normalized(run.out), crashed_run_report("ends_the_process_by_overflowing_the_stack",
+                                                      "printed before the overflow\n", "SIGSEGV"));
     EXPECT_EQ(run.status, static_cast<int>(0xC00000FDu));
 }
 

@@ -120,7 +120,7 @@ void on_fatal_fault(const FatalFault& fault) {
     if (hands_over_crashes()) {
         if (record_faulting_stacks) {
             // Left out: this function's frame and those of the handler that called it.
-            record_own_return_addresses(1 + fault_handler_frames);
+            record_own_return_addresses(fault.address, 1 + fault_handler_frames);
         }
         hand_over_crash(fault);
     }

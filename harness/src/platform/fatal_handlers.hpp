@@ -13,6 +13,8 @@ namespace harness {
 struct FatalFault {
     int signal = 0;
     std::uint32_t code = 0;
+    // The instruction where the thread stopped, where the system tells it; null elsewhere.
+    const void* address = nullptr;
 };
 
 // The fault's name in reports: the signal's name ("SIGSEGV"); a Windows exception that stands for

@@ -41,10 +41,11 @@ std::vector<void*> thread_return_addresses(unsigned long thread, TraceSlot& slot
 // recording loads the unwinder, which a fault's handler must not do.
 void prepare_own_return_addresses();
 
-// Records the calling thread's return addresses in its slot, if it has one, leaving out the
-// innermost `leave_out` below the caller's frame: for a thread that faulted, from the fault's
-// handler. Async-signal-safe once prepared. Windows records none.
-void record_own_return_addresses(int leave_out);
+// Records the calling thread's return addresses in its slot, if it has one, for a thread that
+// faulted, from the fault's handler: those from `stopped_at` (the instruction where the thread
+// stopped) on, or where that is unknown or not among them, all but the innermost `leave_out`
+// below the caller's frame. Async-signal-safe once prepared. Windows records none.
+void record_own_return_addresses(const void* stopped_at, int leave_out);
 
 // The addresses that the thread whose slot is `slot` recorded itself; empty when it recorded none.
 std::vector<void*> own_return_addresses(const TraceSlot& slot);

@@ -58,14 +58,20 @@ void prepare_own_return_addresses() {
     warm_up_backtrace();
 }
 
-[[gnu::noinline]] void record_own_return_addresses(int leave_out) {
+[[gnu::noinline]] void record_own_return_addresses(const void* stopped_at, int leave_out) {
     TraceSlot* slot = trace_slot;
     if (slot == nullptr) {
         return;
     }
-    // This function's own frame is left out as well.
-    const int skipped = leave_out + 1;
     const int count = ::backtrace(slot->addresses.data(), static_cast<int>(slot->addresses.size()));
+    // This function's own frame is left out as well.
+    int skipped = leave_out + 1;
+    for (int i = 0; stopped_at != nullptr && i < count; ++i) {
+        if (slot->addresses[static_cast<std::size_t>(i)] == stopped_at) {
+            skipped = i;
+            break;
+        }
+    }
     if (count <= skipped) {
         slot->count.store(0);
         return;

@@ -14,7 +14,7 @@ std::vector<void*> thread_return_addresses(unsigned long, TraceSlot&, std::chron
 // Nor does a faulting thread record its own.
 void prepare_own_return_addresses() {}
 
-void record_own_return_addresses(int) {}
+void record_own_return_addresses(const void*, int) {}
 
 std::vector<void*> own_return_addresses(const TraceSlot&) {
     return {};
