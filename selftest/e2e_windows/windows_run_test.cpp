@@ -230,7 +230,7 @@ TEST(WindowsEnd, ATestThatDereferencesNullIsReportedInTheReportFilesToo) {
     EXPECT_NE(document.find("<failure message=\"crashed: SIGSEGV\" type=\"assert\"/>"),
               std::string::npos)
         << document;
-    EXPECT_TRUE(document.ends_with("</testsuites>")) << document;
+    EXPECT_TRUE(document.ends_with("</testsuites>\n")) << document;
     const std::string events = std::regex_replace(
         contents(json), std::regex(R"("exec_time": [0-9.e-]+)"), "\"exec_time\": T");
     EXPECT_NE(events.find(R"("message": "crashed: SIGSEGV" })"), std::string::npos) << events;
