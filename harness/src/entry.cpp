@@ -16,6 +16,7 @@
 #include "platform/process_environment.hpp"
 #include "report/listing.hpp"
 #include "report/output.hpp"
+#include "report/protocol_files.hpp"
 #include "report/report_formats.hpp"
 #include "report/report_writer_factory.hpp"
 #include "run/run_loop.hpp"
@@ -68,11 +69,14 @@ bool list_or_run(const RunConfig& config, std::span<const TestRecord> registry,
     }
     const FaultRouting faults;
     const std::size_t threads = thread_count(config, environment);
+    const std::optional<std::chrono::nanoseconds> limit = hard_timeout(environment);
+    ProtocolFiles protocol_files(environment);
     std::unique_ptr<ReportWriter> writer =
         make_report_writer(WriterSetup{out, config, threads, environment});
-    return run_tests(
-        config, registry, *writer,
-        RunSettings{.thread_count = threads, .hard_timeout = hard_timeout(environment)});
+    const bool success = run_tests(config, registry, *writer,
+                                   RunSettings{.thread_count = threads, .hard_timeout = limit});
+    protocol_files.run_ended();
+    return success;
 }
 
 int run_entry(int argc, char** argv, std::span<const TestRecord> registry) {

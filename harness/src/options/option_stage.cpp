@@ -147,6 +147,9 @@ class Interpreter {
         if (auto result = read_output_options()) {
             return std::move(*result);
         }
+        if (auto result = read_test_engine_settings()) {
+            return std::move(*result);
+        }
         return std::move(config_);
     }
 
@@ -255,6 +258,25 @@ class Interpreter {
             config_.format = quiet_format;
         }
         config_.show_output = present(option("show-output"));
+        return std::nullopt;
+    }
+
+    // What test engines ask for through the environment: a shard, a filter as if given on the
+    // command line (TESTBRIDGE_TEST_ONLY) and fail fast (TESTBRIDGE_TEST_RUNNER_FAIL_FAST, which
+    // needs no unstable-options mode).
+    Stop read_test_engine_settings() {
+        ShardSetting shard = shard_setting(environment_);
+        if (shard.error) {
+            return MainThreadFailure{std::move(*shard.error)};
+        }
+        config_.shard = shard.shard;
+        if (auto filter = environment_.text("TESTBRIDGE_TEST_ONLY"); filter && !filter->empty()) {
+            config_.filters.push_back(std::move(*filter));
+        }
+        if (const auto fail_fast = environment_.text("TESTBRIDGE_TEST_RUNNER_FAIL_FAST");
+            fail_fast && !fail_fast->empty() && *fail_fast != "0") {
+            config_.fail_fast = true;
+        }
         return std::nullopt;
     }
 

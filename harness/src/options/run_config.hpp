@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "options/output_format.hpp"
+#include "options/sharding.hpp"
 
 namespace harness {
 
@@ -49,6 +50,8 @@ struct RunConfig {
         time_options;  // absent: execution times are neither shown nor enforced
     bool shuffle = false;
     std::optional<std::uint64_t> shuffle_seed;
+    // The one shard of the selected tests to run; all of them when absent.
+    std::optional<Shard> shard;
     bool operator==(const RunConfig&) const = default;
 };
 

@@ -12,11 +12,15 @@ struct ReportFileSetting {
     std::string_view variable;
     std::string_view format;
     bool replaced_when_complete;
+    // The setting without which this one is not read; none when empty.
+    std::string_view only_with;
 };
 
 constexpr ReportFileSetting report_file_settings[] = {
-    {"TEST_JUNIT_FILE", "junit", true},
-    {"TEST_JSON_FILE", "json", false},
+    {"TEST_JUNIT_FILE", "junit", true, {}},
+    // Where Bazel's test protocol wants the junit document of a test run.
+    {"XML_OUTPUT_FILE", "junit", true, "BAZEL_TEST"},
+    {"TEST_JSON_FILE", "json", false, {}},
 };
 
 std::unique_ptr<ReportFile> create_report_file(const ReportFileRequest& request) {
@@ -33,6 +37,9 @@ std::unique_ptr<ReportFile> create_report_file(const ReportFileRequest& request)
 std::vector<ReportFileRequest> requested_report_files(const Environment& environment) {
     std::vector<ReportFileRequest> requests;
     for (const ReportFileSetting& setting : report_file_settings) {
+        if (!setting.only_with.empty() && !environment.get(setting.only_with)) {
+            continue;
+        }
         std::optional<std::string> path = environment.text(setting.variable);
         if (path && !path->empty()) {
             requests.push_back({setting.variable, setting.format, setting.replaced_when_complete,

@@ -1,6 +1,7 @@
 // The report files a run writes beside its console report, whatever the console's format, asked
 // for by environment settings of their own: TEST_JUNIT_FILE=PATH for the junit document and
-// TEST_JSON_FILE=PATH for the json lines. The settings need no unstable-options mode: the files
+// TEST_JSON_FILE=PATH for the json lines; under Bazel (BAZEL_TEST set), XML_OUTPUT_FILE=PATH for
+// the junit document too. The settings need no unstable-options mode: the files
 // hold the harness's own formats. They are read when a run starts, so a listing never reads them.
 #pragma once
 
@@ -25,8 +26,8 @@ struct ReportFileRequest {
     bool operator==(const ReportFileRequest&) const = default;
 };
 
-// The files the environment asks for, junit before json. A setting read as text that is empty
-// counts as not set.
+// The files the environment asks for, junit before json (TEST_JUNIT_FILE before XML_OUTPUT_FILE). A
+// setting read as text that is empty counts as not set.
 std::vector<ReportFileRequest> requested_report_files(const Environment& environment);
 
 // Creates the file of `request` and the writer of its format over it, made from `setup` with the

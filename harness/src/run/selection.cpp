@@ -25,6 +25,9 @@ std::vector<TestRecord> select_tests(const RunConfig& config,
         if (!config.skip.empty() && matches(config.skip, record.name, config.filter_exact)) {
             continue;
         }
+        if (config.shard && shard_of(record.name, config.shard->total) != config.shard->index) {
+            continue;
+        }
         if (config.exclude_should_fail &&
             record.expected_failure.mode != ExpectedFailure::Mode::no) {
             continue;
