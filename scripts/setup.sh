@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when any is missing. Arguments name
 # further packages to install the same way (the benchmarks' peers). `--windows` adds the
 # cross-compilers for Windows (mingw-w64 with POSIX threads), the GoogleTest sources they build
-# and wine to run the result, in place of the clang tool set.
+# and wine to run the result, in place of the clang tool set; `--bazel` adds Bazel and the rule
+# sets its own tools need.
 set -euo pipefail
 
 # What configuring the project and building the suite need.
@@ -22,6 +23,10 @@ case "${1:-}" in
     ;;
   --bench)
     packages+=(clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev ripgrep)
+    shift
+    ;;
+  --bazel)
+    packages+=(bazel-bootstrap bazel-rules-java bazel-platforms)
     shift
     ;;
   *) packages+=(clang-16 libfuzzer-16-dev libclang-rt-16-dev libxml2-dev) ;;

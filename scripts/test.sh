@@ -77,6 +77,8 @@ step asan build_and_test asan -DSUITE_BUILD_BENCHMARKS=OFF
 step tsan build_and_test tsan -DSUITE_WARNINGS_AS_ERRORS=ON -DSUITE_BUILD_BENCHMARKS=OFF
 # Cross-built for Windows with mingw-w64; every test that can run under wine runs there.
 step windows windows_build_and_test
+# A suite run under Bazel's test runner in three shards; Bazel is installed for this step only.
+step bazel bash -c 'bash scripts/setup.sh --bazel && bash scripts/bazel_check.sh'
 
 printf 'test: %s\n' "${summary[@]}" >&2
 exit "$failed"
