@@ -50,6 +50,10 @@ struct TestRecord {
     // The longest the test may run before it is reported as failed and left to itself; zero for
     // the run's default (TEST_HARD_TIMEOUT, else no limit).
     std::chrono::milliseconds timeout{0};
+    // The group of tests that never run at the same time as each other; empty for none.
+    std::string_view exclusive = {};
+    // The test runs with no other test running.
+    bool serial = false;
 
     bool is_benchmark() const { return bench_fn != nullptr; }
 };

@@ -35,6 +35,9 @@ struct TestAttributes {
     TestKind kind = TestKind::unit;
     // The test's own time limit (see TestRecord::timeout); zero for the run's default.
     std::chrono::milliseconds timeout{0};
+    // The test's exclusive group and whether it runs alone (see TestRecord::exclusive, serial).
+    std::string_view exclusive = {};
+    bool serial = false;
 };
 
 namespace detail {
@@ -64,7 +67,9 @@ constexpr TestRecord registered(std::string_view name, const TestAttributes& att
                       .end_col = column + character_count(name),
                       .expected_failure = attributes.expected_failure,
                       .kind = attributes.kind,
-                      .timeout = attributes.timeout};
+                      .timeout = attributes.timeout,
+                      .exclusive = attributes.exclusive,
+                      .serial = attributes.serial};
 }
 
 }  // namespace detail

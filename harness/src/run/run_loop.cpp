@@ -17,6 +17,7 @@
 #include "run/result_queue.hpp"
 #include "run/selection.hpp"
 #include "run/shuffle.hpp"
+#include "run/start_order.hpp"
 #include "run/test_crash.hpp"
 #include "run/time_limit.hpp"
 #include "run/worker_thread.hpp"
@@ -344,10 +345,26 @@ void TestRun::run_concurrent(const std::vector<PendingTest>& tests, std::size_t 
     RunningTests running_tests;
     auto& running = running_tests.threads;
     std::deque<Deadline> deadlines;
-    std::size_t next = 0;
-    while (next < tests.size() || !running.empty()) {
-        while (running.size() < thread_count && next < tests.size()) {
-            const PendingTest& test = tests[next++];
+    std::vector<const TestRecord*> records;
+    records.reserve(tests.size());
+    for (const PendingTest& test : tests) {
+        records.push_back(test.record);
+    }
+    StartOrder order(std::move(records));
+    std::vector<const TestRecord*> running_records;
+    while (!order.done() || !running.empty()) {
+        while (running.size() < thread_count) {
+            running_records.clear();
+            if (order.constrained()) {
+                for (const auto& [id, launched] : running) {
+                    running_records.push_back(launched.test.record);
+                }
+            }
+            const std::optional<std::size_t> position = order.take_next(running_records);
+            if (!position) {
+                break;
+            }
+            const PendingTest& test = tests[*position];
             writer_.test_started(*test.record);
             Clock::time_point launched = Clock::now();
             running.emplace(test.id, launch(test));
