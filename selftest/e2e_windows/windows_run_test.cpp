@@ -254,6 +254,12 @@ TEST(WindowsEnd, ATestThatOverflowsItsStackIsReportedWithWhatItHadCaptured) {
     EXPECT_EQ(run.status, static_cast<int>(0xC00000FDu));
 }
 
+TEST(WindowsRun, KeepsExclusiveGroupsAndSerialTestsApart) {
+    const ChildResult run = run_fixture_suite({"--test-threads", "4", "exclusive::"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(normalized(run.out).ends_with(summary("ok", 6, 0, 6))) << run.out;
+}
+
 TEST(WindowsEnd, AnUnwritableLogFileIsAnIoErrorWithTheSystemsText) {
     ChildResult run =
         run_fixture_suite({"--logfile", "C:\\no-such-folder\\deeper\\log.txt", "passes"});

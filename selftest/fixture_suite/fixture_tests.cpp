@@ -2,6 +2,7 @@
 // expect to point at it when the test NAME runs.
 #include "fixture_tests.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -199,6 +200,45 @@ void overflows_the_stack_after_a_megabyte() {
     }
     static const volatile char start = 0;
     std::cout << recurse(&start, 0) << '\n';
+}
+
+namespace {
+
+// How many of the tests below run at this moment, and how many of them use the shared file.
+std::atomic<int> running_now{0};
+std::atomic<int> using_the_file{0};
+
+constexpr std::chrono::milliseconds a_while{100};
+
+}  // namespace
+
+// The tests of one exclusive group: each fails when another one of the group runs beside it, as
+// seen when it starts or when it ends.
+void uses_the_shared_file() {
+    ++running_now;
+    const int users_at_start = ++using_the_file;
+    std::this_thread::sleep_for(a_while);
+    const int users_at_end = using_the_file--;
+    --running_now;
+    harness::expect_true(users_at_start == 1 && users_at_end == 1,
+                         "{} and {} tests used the shared file at once", users_at_start,
+                         users_at_end);
+}
+
+void sleeps_beside_others() {
+    ++running_now;
+    std::this_thread::sleep_for(a_while);
+    --running_now;
+}
+
+// A serial test: it fails when any of the tests above runs beside it.
+void runs_alone() {
+    const int running_at_start = ++running_now;
+    std::this_thread::sleep_for(a_while);
+    const int running_at_end = running_now--;
+    harness::expect_true(running_at_start == 1 && running_at_end == 1,
+                         "{} and {} tests ran beside the serial one", running_at_start - 1,
+                         running_at_end - 1);
 }
 
 void waits_for_a_signal() {
