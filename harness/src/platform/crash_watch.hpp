@@ -3,6 +3,7 @@
 // hands the fault on, so that the run can finish its reports before the fault ends the process.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -16,11 +17,17 @@ struct Crash {
     unsigned long thread = 0;
 };
 
+// How long the run has to finish its reports after a crash before the watch ends the process by
+// the fault itself: a crash may leave a lock taken that the reports need (the C library's memory
+// lock, say), and the process must end all the same.
+inline constexpr std::chrono::seconds crash_report_deadline{30};
+
 class CrashWatch {
   public:
     // From now on, the first fault of a thread that hands its faults over (see CrashHandOver) goes
-    // to `on_crash`, on a thread of the watch's own. Without the means to watch (no pipe or event,
-    // no thread), faults keep their usual course.
+    // to `on_crash`, on a thread of the watch's own, which ends the process by the fault
+    // crash_report_deadline later unless the process has ended by then. Without the means to watch
+    // (no pipe or event, no thread), faults keep their usual course.
     explicit CrashWatch(std::function<void(const Crash&)> on_crash);
     CrashWatch(const CrashWatch&) = delete;
     CrashWatch& operator=(const CrashWatch&) = delete;

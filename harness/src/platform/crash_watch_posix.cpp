@@ -37,7 +37,10 @@ struct CrashWatch::Watch {
         while ((count = ::read(pipe[0], &byte, 1)) < 0 && errno == EINTR) {
         }
         if (count == 1 && byte == crashed) {
-            on_crash(Crash{FatalFault{crashed_signal.load(), 0}, crashed_thread.load()});
+            const Crash crash{FatalFault{crashed_signal.load(), 0}, crashed_thread.load()};
+            on_crash(crash);
+            std::this_thread::sleep_for(crash_report_deadline);
+            end_by_fault(crash.fault);
         }
     }
 };

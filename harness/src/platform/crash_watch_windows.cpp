@@ -49,8 +49,11 @@ struct CrashWatch::Watch {
     void watch() {
         ::WaitForSingleObject(event.get(), INFINITE);
         if (crash_handed_over.load()) {
-            on_crash(Crash{FatalFault{crashed_signal.load(), crashed_code.load()},
-                           crashed_thread.load()});
+            const Crash crash{FatalFault{crashed_signal.load(), crashed_code.load()},
+                              crashed_thread.load()};
+            on_crash(crash);
+            std::this_thread::sleep_for(crash_report_deadline);
+            end_by_fault(crash.fault);
         }
     }
 };
