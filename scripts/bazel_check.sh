@@ -90,10 +90,19 @@ local_document() {
   echo "$work/local.xml"
 }
 
+# The JUnit schema from the test data, as the tests take it (TESTDATA_DIR, by default beside the
+# repository); without it the documents are only checked to be well-formed, and the script says so.
+schema=${TESTDATA_DIR:-$root/../shared/testdata}/junit-10.xsd
+schema_check=(--schema "$schema")
+if [ ! -f "$schema" ]; then
+  echo "bazel: the JUnit schema is not at $schema: the shards' documents are only checked to be well-formed"
+  schema_check=()
+fi
+
 logs=$(cd "$workspace" && bazel --output_user_root="$work/output" info bazel-testlogs 2>/dev/null)
 for shard in 1 2 3; do
   document=$logs/suite/shard_${shard}_of_3/test.xml
-  xmllint --noout --schema "$root/../shared/testdata/junit-10.xsd" "$document"
+  xmllint --noout "${schema_check[@]}" "$document"
   # The harness's own document, not one Bazel made up from the log.
   grep -q '<testsuites><testsuite name="test" package="test"' "$document" ||
     { echo "bazel: shard $shard's test.xml is not the suite's document" >&2; exit 1; }
