@@ -277,6 +277,10 @@ class Interpreter {
             fail_fast && !fail_fast->empty() && *fail_fast != "0") {
             config_.fail_fast = true;
         }
+        if (const auto attributes = environment_.text("TEST_LIST_ATTRIBUTES");
+            attributes && !attributes->empty() && *attributes != "0") {
+            config_.list_attributes = true;
+        }
         return std::nullopt;
     }
 

@@ -52,6 +52,9 @@ struct RunConfig {
     std::optional<std::uint64_t> shuffle_seed;
     // The one shard of the selected tests to run; all of them when absent.
     std::optional<Shard> shard;
+    // The json listing names each test's kind, time limit, exclusive group and whether it runs
+    // alone (TEST_LIST_ATTRIBUTES), for the discovery of test engines.
+    bool list_attributes = false;
     bool operator==(const RunConfig&) const = default;
 };
 

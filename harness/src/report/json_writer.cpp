@@ -54,7 +54,27 @@ std::string test_event_start(std::string_view event, const TestRecord& record) {
 
 }  // namespace
 
-JsonWriter::JsonWriter(Output& out, bool show_output) : out_(out), show_output_(show_output) {}
+namespace {
+
+// How the listing names a test's kind.
+std::string_view test_kind_name(TestKind kind) {
+    switch (kind) {
+        case TestKind::unit:
+            return "unit";
+        case TestKind::integration:
+            return "integration";
+        case TestKind::documentation:
+            return "documentation";
+        case TestKind::unknown:
+            break;
+    }
+    return "unknown";
+}
+
+}  // namespace
+
+JsonWriter::JsonWriter(Output& out, bool show_output, bool list_attributes)
+    : out_(out), show_output_(show_output), list_attributes_(list_attributes) {}
 
 void JsonWriter::write_line(std::string line) {
     line += " }\n";
@@ -139,6 +159,12 @@ void JsonWriter::test_listed(const TestRecord& record) {
     append_plain_member(line, "start_col", std::to_string(record.start_col));
     append_plain_member(line, "end_line", std::to_string(record.end_line));
     append_plain_member(line, "end_col", std::to_string(record.end_col));
+    if (list_attributes_) {
+        append_string_member(line, "kind", test_kind_name(record.kind));
+        append_plain_member(line, "timeout", seconds_number(record.timeout));
+        append_string_member(line, "exclusive", record.exclusive);
+        append_plain_member(line, "serial", record.serial ? "true" : "false");
+    }
     write_line(std::move(line));
 }
 

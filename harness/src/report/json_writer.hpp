@@ -11,8 +11,10 @@ namespace harness {
 
 class JsonWriter final : public LeafWriter, public TestLister {
   public:
-    // `show_output`: passed tests' captured output is written too.
-    JsonWriter(Output& out, bool show_output);
+    // `show_output`: passed tests' captured output is written too. `list_attributes`: each
+    // discovered line of a listing also names the test's kind, time limit, exclusive group and
+    // whether it runs alone, for the discovery of test engines.
+    JsonWriter(Output& out, bool show_output, bool list_attributes = false);
 
     void run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) override;
     void test_started(const TestRecord& record) override;
@@ -30,6 +32,7 @@ class JsonWriter final : public LeafWriter, public TestLister {
 
     Output& out_;
     bool show_output_;
+    bool list_attributes_;
 };
 
 }  // namespace harness

@@ -15,7 +15,7 @@ void list_tests(const RunConfig& config, std::span<const TestRecord> registry, O
         log.emplace(*config.logfile);
     }
     const std::vector<TestRecord> selection = select_tests(config, registry);
-    std::unique_ptr<TestLister> lister = report_format(config.format).make_lister(out);
+    std::unique_ptr<TestLister> lister = report_format(config.format).make_lister(out, config);
     lister->listing_started();
     for (const TestRecord& record : selection) {
         if (log) {

@@ -19,7 +19,7 @@ const ReportFormat format_table[] = {
          return std::make_unique<PrettyWriter>(setup.out, console_colour(setup), setup.thread_count,
                                                setup.config.show_output, setup.config.time_options);
      },
-     [](Output& out) -> std::unique_ptr<TestLister> {
+     [](Output& out, const RunConfig&) -> std::unique_ptr<TestLister> {
          return std::make_unique<PlainListing>(out, true);
      }},
     {{"terse", "Display one character per test", false},
@@ -27,21 +27,21 @@ const ReportFormat format_table[] = {
          return std::make_unique<TerseWriter>(setup.out, console_colour(setup), setup.thread_count,
                                               setup.config.show_output);
      },
-     [](Output& out) -> std::unique_ptr<TestLister> {
+     [](Output& out, const RunConfig&) -> std::unique_ptr<TestLister> {
          return std::make_unique<PlainListing>(out, false);
      }},
     {{"json", "Output a json document", true},
      [](const WriterSetup& setup) -> std::unique_ptr<ReportWriter> {
          return std::make_unique<JsonWriter>(setup.out, setup.config.show_output);
      },
-     [](Output& out) -> std::unique_ptr<TestLister> {
-         return std::make_unique<JsonWriter>(out, false);
+     [](Output& out, const RunConfig& config) -> std::unique_ptr<TestLister> {
+         return std::make_unique<JsonWriter>(out, false, config.list_attributes);
      }},
     {{"junit", "Output a JUnit document", true},
      [](const WriterSetup& setup) -> std::unique_ptr<ReportWriter> {
          return std::make_unique<JunitWriter>(setup.out, setup.config.show_output);
      },
-     [](Output& out) -> std::unique_ptr<TestLister> {
+     [](Output& out, const RunConfig&) -> std::unique_ptr<TestLister> {
          return std::make_unique<PlainListing>(out, true);
      }},
 };

@@ -16,7 +16,7 @@ namespace harness {
 struct ReportFormat {
     OutputFormat format;
     std::unique_ptr<ReportWriter> (*make_writer)(const WriterSetup& setup);
-    std::unique_ptr<TestLister> (*make_lister)(Output& out);
+    std::unique_ptr<TestLister> (*make_lister)(Output& out, const RunConfig& config);
 };
 
 std::span<const ReportFormat> report_formats();

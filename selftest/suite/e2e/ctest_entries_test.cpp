@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -79,11 +80,16 @@ TEST(CTestEntries, EachTestOfEachBuildIsListedWithTheTimeOut) {
 
 TEST(CTestEntries, ACheckerThatNeverAnswersIsEndedByTheTimeOut) {
     TemporaryFolder temp;
+    std::filesystem::create_directory(temp.path() / "scratch");
+    const std::string tests_file = (temp.path() / "silent_tests.cmake").string();
     std::ofstream(temp.path() / "CTestTestfile.cmake")
-        << "include([==[" << CTEST_ENTRIES_MODULE << "]==])\n"
-        << "scan_enumeration_ctest_entries(SUITE silent EXECUTABLE [==["
-        << stand_in_suite("silent_checker") << "]==] TIMEOUT 2 SCRATCH [==["
-        << (temp.path() / "scratch").string() << "]==])\n";
+        << "include([==[" << HARNESS_DISCOVERY_MODULE << "]==])\n"
+        << "harness_write_discovered_tests(CMAKE [==[" << CMAKE_COMMAND
+        << "]==] SUITE silent EXECUTABLE [==[" << stand_in_suite("silent_checker")
+        << "]==] OUTPUT [==[" << tests_file
+        << "]==] TIMEOUT 2 DISCOVERY_TIMEOUT 60 ENVIRONMENT [==[TMPDIR="
+        << (temp.path() / "scratch").string() << "]==])\n"
+        << "include([==[" << tests_file << "]==])\n";
     ChildResult run =
         run_child({.program = CTEST_COMMAND,
                    .arguments = {"--test-dir", temp.path().string(), "-R", "git_off"}});
