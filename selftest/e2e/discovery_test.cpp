@@ -66,17 +66,24 @@ std::map<std::string, std::map<std::string, std::string>> ctest_properties(
     return tests;
 }
 
-TEST(Discovery, EachTestIsACTestTestWithItsAttributesAsProperties) {
-    TemporaryFolder folder;
-    const std::string tests_file = (folder.path() / "fixture_tests.cmake").string();
+// Makes `folder` a CTest folder whose tests are those discovered in the suite at `executable`,
+// named `suite`, with the discovery's further arguments `settings`.
+void discover_into(const TemporaryFolder& folder, const std::string& suite,
+                   const std::string& executable, const std::string& settings = {}) {
+    const std::string tests_file = (folder.path() / "discovered_tests.cmake").string();
     std::ofstream(folder.path() / "CTestTestfile.cmake")
         << "include([==[" << HARNESS_DISCOVERY_MODULE << "]==])\n"
-        << "harness_write_discovered_tests(CMAKE [==[" << CMAKE_COMMAND
-        << "]==] SUITE fixture EXECUTABLE [==[" << FIXTURE_SUITE_PATH << "]==] OUTPUT [==["
-        << tests_file
-        << "]==] TIMEOUT 7 DISCOVERY_TIMEOUT 60 LABELS harness ENVIRONMENT A=1 B=2 "
-           "EXPECTED_FAILURES fails::expect_true PROPERTIES COST 3)\n"
+        << "harness_write_discovered_tests(CMAKE [==[" << CMAKE_COMMAND << "]==] SUITE " << suite
+        << " EXECUTABLE [==[" << executable << "]==] OUTPUT [==[" << tests_file
+        << "]==] DISCOVERY_TIMEOUT 60 " << settings << ")\n"
         << "include([==[" << tests_file << "]==])\n";
+}
+
+TEST(Discovery, EachTestIsACTestTestWithItsAttributesAsProperties) {
+    TemporaryFolder folder;
+    discover_into(folder, "fixture", FIXTURE_SUITE_PATH,
+                  "TIMEOUT 7 LABELS harness ENVIRONMENT A=1 B=2 EXPECTED_FAILURES "
+                  "fails::expect_true PROPERTIES COST 3");
     const auto tests = ctest_properties(folder.path());
     ASSERT_TRUE(tests.contains("fixture/passes"));
     // Benchmarks are not tests of their own.
@@ -102,13 +109,7 @@ TEST(Discovery, EachTestIsACTestTestWithItsAttributesAsProperties) {
 
 TEST(Discovery, TestsRunByTheirExactNamesWhateverBytesTheyHold) {
     TemporaryFolder folder;
-    const std::string tests_file = (folder.path() / "fixture_tests.cmake").string();
-    std::ofstream(folder.path() / "CTestTestfile.cmake")
-        << "include([==[" << HARNESS_DISCOVERY_MODULE << "]==])\n"
-        << "harness_write_discovered_tests(CMAKE [==[" << CMAKE_COMMAND
-        << "]==] SUITE fixture EXECUTABLE [==[" << FIXTURE_SUITE_PATH << "]==] OUTPUT [==["
-        << tests_file << "]==] DISCOVERY_TIMEOUT 60)\n"
-        << "include([==[" << tests_file << "]==])\n";
+    discover_into(folder, "fixture", FIXTURE_SUITE_PATH);
     const ChildResult run =
         run_child({.program = CTEST_COMMAND,
                    .arguments = {"--test-dir", folder.path().string(), "-R",
@@ -120,13 +121,7 @@ TEST(Discovery, TestsRunByTheirExactNamesWhateverBytesTheyHold) {
 
 TEST(Discovery, ASuiteThatCannotListIsOneFailingTest) {
     TemporaryFolder folder;
-    const std::string tests_file = (folder.path() / "tests.cmake").string();
-    std::ofstream(folder.path() / "CTestTestfile.cmake")
-        << "include([==[" << HARNESS_DISCOVERY_MODULE << "]==])\n"
-        << "harness_write_discovered_tests(CMAKE [==[" << CMAKE_COMMAND
-        << "]==] SUITE missing EXECUTABLE [==[" << (folder.path() / "no-such-suite").string()
-        << "]==] OUTPUT [==[" << tests_file << "]==] DISCOVERY_TIMEOUT 60)\n"
-        << "include([==[" << tests_file << "]==])\n";
+    discover_into(folder, "missing", (folder.path() / "no-such-suite").string());
     const auto tests = ctest_properties(folder.path());
     EXPECT_EQ(tests.size(), 1u);
     EXPECT_TRUE(tests.contains("missing/listing"));
