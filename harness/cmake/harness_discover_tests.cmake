@@ -12,7 +12,8 @@
 # and a serial test is RUN_SERIAL. ENVIRONMENT is set for every test, PROPERTIES are set on every
 # test, and the tests named in EXPECTED_FAILURES pass when they fail. A suite built for another
 # system is listed and run through CMAKE_CROSSCOMPILING_EMULATOR. When the listing cannot be had,
-# one test `<target>/listing` repeats it, so that its failure shows.
+# one test `<target>/listing` repeats it, so that its failure shows. It needs a single-configuration
+# generator (Ninja, Makefiles).
 function(harness_discover_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;DISCOVERY_MODE;DISCOVERY_TIMEOUT"
                         "LABELS;PROPERTIES;ENVIRONMENT;EXPECTED_FAILURES")
