@@ -17,6 +17,11 @@
 function(harness_discover_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;DISCOVERY_MODE;DISCOVERY_TIMEOUT"
                         "LABELS;PROPERTIES;ENVIRONMENT;EXPECTED_FAILURES")
+  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(multi_config)
+    message(FATAL_ERROR "harness_discover_tests: the generator `${CMAKE_GENERATOR}` builds several "
+                        "configurations; use a single-configuration generator (Ninja, Makefiles)")
+  endif()
   if(NOT arg_DISCOVERY_MODE)
     set(arg_DISCOVERY_MODE POST_BUILD)
   endif()
