@@ -24,14 +24,10 @@ std::optional<std::string> setting(const Environment& environment,
     return std::nullopt;
 }
 
-// Creates (or empties) the file at `path`, which `variable` named.
+// Creates (or empties) the file at `path`, which `variable` named, and closes it.
 void create(std::string_view variable, const std::string& path) {
-    Expected<int, IoError> file = create_output_file(path);
-    if (!file) {
-        throw ReportIoFailure{file.error(),
-                              "creating " + std::string(variable) + " `" + path + "`"};
-    }
-    close_output_file(file.value());
+    const std::string label = std::string(variable) + " `" + path + "`";
+    const OwnedFile created(path, FileActivities{"creating " + label, "writing " + label});
 }
 
 }  // namespace
