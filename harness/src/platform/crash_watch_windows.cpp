@@ -3,22 +3,14 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/crash_watch.hpp"
-#include "platform/thread_number.hpp"
+#include "platform/crash_watch_wake.hpp"
 
 namespace harness {
 
 namespace {
 
-thread_local bool hands_over = false;
-
 // The event that wakes the watcher while a watch is active; null otherwise.
 std::atomic<HANDLE> crash_event{nullptr};
-// The fault handed over, written before the event is set; no fault when the watch ends.
-std::atomic<bool> crash_handed_over{false};
-std::atomic<int> crashed_signal{0};
-std::atomic<std::uint32_t> crashed_code{0};
-std::atomic<unsigned long> crashed_thread{0};
 
 // An event of the watch's own, closed with it.
 class OwnEvent {
@@ -40,7 +32,7 @@ class OwnEvent {
 
 }  // namespace
 
-// A watcher thread waits for the event that the faulting thread sets.
+// A watcher thread waits for the event: set by the faulting thread, or by the watch's end.
 struct CrashWatch::Watch {
     std::function<void(const Crash&)> on_crash;
     OwnEvent event;
@@ -48,13 +40,7 @@ struct CrashWatch::Watch {
 
     void watch() {
         ::WaitForSingleObject(event.get(), INFINITE);
-        if (crash_handed_over.load()) {
-            const Crash crash{FatalFault{crashed_signal.load(), crashed_code.load()},
-                              crashed_thread.load()};
-            on_crash(crash);
-            std::this_thread::sleep_for(crash_report_deadline);
-            end_by_fault(crash.fault);
-        }
+        deliver_handed_over_crash(on_crash);
     }
 };
 
@@ -64,7 +50,7 @@ CrashWatch::CrashWatch(std::function<void(const Crash&)> on_crash) {
     if (watch->event.get() == nullptr) {
         return;
     }
-    crash_handed_over = false;
+    forget_handed_over_crash();
     try {
         watch->watcher = std::thread([watch = watch.get()] { watch->watch(); });
     } catch (...) {
@@ -83,31 +69,13 @@ CrashWatch::~CrashWatch() {
     watch_->watcher.join();
 }
 
-CrashHandOver::CrashHandOver() {
-    hands_over = true;
+bool crash_watch_active() {
+    return crash_event.load() != nullptr;
 }
 
-CrashHandOver::~CrashHandOver() {
-    hands_over = false;
-}
-
-bool hands_over_crashes() {
-    return hands_over && crash_event.load() != nullptr;
-}
-
-void hand_over_crash(const FatalFault& fault) {
+bool wake_crash_watch() {
     const HANDLE event = crash_event.load();
-    if (!hands_over || event == nullptr) {
-        return;
-    }
-    crashed_signal = fault.signal;
-    crashed_code = fault.code;
-    crashed_thread = os_thread_number();
-    crash_handed_over = true;
-    if (!::SetEvent(event)) {
-        return;
-    }
-    wait_for_the_end_of_the_process();
+    return event != nullptr && ::SetEvent(event);
 }
 
 }  // namespace harness
