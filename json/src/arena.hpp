@@ -1,6 +1,6 @@
 // The storage of one value tree: chunks that fill from both ends, elements and members (whole
 // multiples of 8 bytes) from the front and text bytes from the back, so that neither needs
-// padding. Nothing is freed before the arena is.
+// padding. Nothing is freed before the arena is, or before it is emptied to hold the next tree.
 #pragma once
 
 #include <algorithm>
@@ -37,12 +37,28 @@ class Arena {
         return reinterpret_cast<char*>(back_);
     }
 
+    // Forgets everything allocated, keeping the memory that held it for what is allocated next:
+    // the chunks are handed out again in turn, and each block of its own to a request that fits
+    // in it. Memory that the forgotten allocations did not use is freed.
+    void empty();
+
   private:
-    // A fresh chunk, or a block of its own for a request larger than a quarter chunk.
+    struct Block {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t size;
+    };
+
+    // The next chunk, or a block of its own for a request larger than a quarter chunk.
     void* allocate_elsewhere(std::size_t bytes, bool nodes);
+    std::byte* block_for(std::size_t bytes);
 
     std::size_t chunk_size_;
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    // The chunks before this one are in use; the current chunk is the one before it.
+    std::size_t next_chunk_ = 0;
+    std::vector<Block> blocks_;
+    // The blocks before this one are in use.
+    std::size_t blocks_in_use_ = 0;
     std::byte* front_ = nullptr;
     std::byte* back_ = nullptr;
 };

@@ -71,4 +71,11 @@ std::span<const std::size_t> MemberOrders::order_of(std::span<const Member> memb
     return slot.order;
 }
 
+void MemberOrders::forget() {
+    for (Remembered& slot : remembered_) {
+        slot.keys.clear();
+        slot.order.clear();
+    }
+}
+
 }  // namespace json

@@ -32,6 +32,8 @@ class MemberOrders {
   public:
     // The order of `members`, valid until the next call.
     std::span<const std::size_t> order_of(std::span<const Member> members);
+    // Forgets every order, for objects whose keys are stored anew (where others were before).
+    void forget();
 
   private:
     static constexpr int slot_bits = 6;

@@ -15,7 +15,7 @@
 
 #include "member_order.hpp"
 #include "number_literal.hpp"
-#include "stored_keys.hpp"
+#include "reading_memory.hpp"
 #include "support/utf8.hpp"
 #include "tree.hpp"
 
@@ -111,9 +111,14 @@ bool is_continuation(char c) {
 
 // Chunks of about an eighth of the document, so that the unused end of the last chunk stays small
 // next to the tree, and small enough for the allocator to serve from memory it has already used.
+constexpr std::size_t largest_chunk_size = 64 * 1024;
+
 std::size_t chunk_size_for(std::size_t document_size) {
-    return std::clamp<std::size_t>(document_size / 8, 1024, 64 * 1024);
+    return std::clamp<std::size_t>(document_size / 8, 1024, largest_chunk_size);
 }
+
+// A reader's arena is reused for documents of any size, so its chunks are the largest.
+constexpr std::size_t reader_chunk_size = largest_chunk_size;
 
 // What tells the separators of lists and of objects apart: the closing bracket, and the errors
 // for an input that ends inside one and for an element or member followed by neither a comma
@@ -127,21 +132,37 @@ struct Brackets {
 constexpr Brackets list_brackets{']', ErrorCode::end_in_list, ErrorCode::bad_list_separator};
 constexpr Brackets object_brackets{'}', ErrorCode::end_in_object, ErrorCode::bad_object_separator};
 
-class Reader {
+// One reading of one document into `arena`. The stacks and the scratch buffer of `memory` are
+// held by the pass while it reads, as its own members, and given back when it ends.
+class Pass {
   public:
-    explicit Reader(std::string_view document)
+    Pass(std::string_view document, Arena& arena, ReadingMemory& memory)
         : begin_(document.data()),
           at_(begin_),
           end_(begin_ + document.size()),
-          document_(std::make_unique<Document>(chunk_size_for(document.size()))),
-          keys_(document_->arena, process_hash_key()) {}
+          arena_(arena),
+          memory_(memory),
+          keys_(memory.keys),
+          orders_(memory.orders),
+          values_(std::move(memory.values)),
+          members_(std::move(memory.members)),
+          scratch_(std::move(memory.scratch)) {}
 
+    ~Pass() {
+        memory_.values = std::move(values_);
+        memory_.members = std::move(members_);
+        memory_.scratch = std::move(scratch_);
+    }
+
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+    // The root of the tree, a view into the arena.
     harness::Expected<Value, ParseError> read_document() {
         if (read_value(0)) {
             skip_white_space();
             if (at_ == end_) {
-                document_->root = std::move(values_.back());
-                return Tree::owner(std::move(document_));
+                return std::move(values_.back());
             }
             fail_at(ErrorCode::trailing_characters, at_);
         }
@@ -309,7 +330,7 @@ class Reader {
         }
         ++at_;
         const std::size_t count = values_.size() - mark;
-        Value* elements = document_->arena.allocate_nodes<Value>(count);
+        Value* elements = arena_.allocate_nodes<Value>(count);
         for (std::size_t i = 0; i < count; ++i) {
             new (elements + i) Value(std::move(values_[mark + i]));
         }
@@ -365,7 +386,7 @@ class Reader {
         ++at_;
         const std::span<const std::size_t> order = orders_.order_of(
             std::span<const Member>(members_.data() + mark, members_.size() - mark));
-        Member* members = document_->arena.allocate_nodes<Member>(order.size());
+        Member* members = arena_.allocate_nodes<Member>(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             new (members + i) Member(std::move(members_[mark + order[i]]));
         }
@@ -457,7 +478,7 @@ class Reader {
             // allowed even for zero bytes.
             return Tree::text(nullptr, 0);
         }
-        char* kept = document_->arena.allocate_text(text.size());
+        char* kept = arena_.allocate_text(text.size());
         std::memcpy(kept, text.data(), text.size());
         return Tree::text(kept, text.size());
     }
@@ -791,14 +812,13 @@ class Reader {
     const char* const begin_;
     const char* at_;
     const char* const end_;
-    std::unique_ptr<Document> document_;
-    StoredKeys keys_;
-    // The values of the open lists, and the members of the open objects, innermost last.
+    Arena& arena_;
+    ReadingMemory& memory_;
+    StoredKeys& keys_;
+    MemberOrders& orders_;
     std::vector<Value> values_;
     std::vector<Member> members_;
-    // The decoded bytes of a text with escapes.
     std::string scratch_;
-    MemberOrders orders_;
     ErrorCode error_code_ = ErrorCode::end_in_value;
     std::size_t error_offset_ = 0;
 };
@@ -806,7 +826,42 @@ class Reader {
 }  // namespace
 
 harness::Expected<Value, ParseError> parse(std::string_view document) {
-    return Reader(document).read_document();
+    auto owned = std::make_unique<Document>(chunk_size_for(document.size()));
+    ReadingMemory memory(owned->arena);
+    auto root = Pass(document, owned->arena, memory).read_document();
+    if (!root) {
+        return harness::unexpected(root.error());
+    }
+    owned->root = std::move(root).value();
+    return Tree::owner(std::move(owned));
+}
+
+// The memory of a `Reader`: the arena of the tree read last, with its root, and the rest of what
+// reading works with.
+struct ReaderMemory {
+    Arena arena{reader_chunk_size};
+    ReadingMemory reading{arena};
+    Value root;
+};
+
+Reader::Reader() : memory_(std::make_unique<ReaderMemory>()) {}
+Reader::~Reader() = default;
+Reader::Reader(Reader&& other) noexcept = default;
+Reader& Reader::operator=(Reader&& other) noexcept = default;
+
+harness::Expected<const Value*, ParseError> Reader::read(std::string_view document) {
+    if (!memory_) {
+        memory_ = std::make_unique<ReaderMemory>();
+    }
+    memory_->root = Value();
+    memory_->arena.empty();
+    memory_->reading.forget();
+    auto root = Pass(document, memory_->arena, memory_->reading).read_document();
+    if (!root) {
+        return harness::unexpected(root.error());
+    }
+    memory_->root = std::move(root).value();
+    return &memory_->root;
 }
 
 }  // namespace json

@@ -1,5 +1,6 @@
 #include "stored_keys.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -105,6 +106,12 @@ std::uint32_t StoredKeys::find(std::string_view key, const char*& stored) {
         // The key moves with the others and is found again in the larger table.
         grow();
     }
+}
+
+void StoredKeys::forget() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    count_ = 0;
+    previous_ = no_slot;
 }
 
 bool StoredKeys::enter(const Slot& entry) {

@@ -34,6 +34,9 @@ class StoredKeys {
 
     std::size_t slot_count() const { return slots_.size(); }
 
+    // Forgets every key, for a document whose keys are stored anew; the slots are kept.
+    void forget();
+
   private:
     static constexpr std::uint32_t no_slot = UINT32_MAX;
 

@@ -1,8 +1,8 @@
 // The reader against the reference reader (today's reader before the arena-based one, kept in
-// reference_reader.cpp): on the conformance cases and on generated and damaged documents both
-// must make the same value, compared by its JSON rendering (which shows every kind, every number
-// as it is held, every decoded text and the member order), or fail with the same message at the
-// same position.
+// reference_reader.cpp): on the conformance cases and on generated and damaged documents, `parse`
+// and a `Reader` used for every document in turn must make the same value as the reference,
+// compared by its JSON rendering (which shows every kind, every number as it is held, every decoded
+// text and the member order), or fail with the same message at the same position.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,23 +29,36 @@ std::string reference_rendering(const json_reference::Value& value) {
     return out;
 }
 
+// What a reading makes, as the reference reader's rendering shows it, or its error's message.
+std::string outcome(const harness::Expected<const json::Value*, json::ParseError>& reading) {
+    return reading ? harness::debug_text(*reading.value())
+                   : harness::format_message("{}", reading.error());
+}
+
+// One reader for every document of this file, so that each reading reuses the memory of the
+// one before: of documents of every kind, read or refused.
+json::Reader& reused_reader() {
+    static json::Reader reader;
+    return reader;
+}
+
 void expect_same_reading(const std::string& document) {
     const auto ours = json::parse(document);
     const auto reference = json_reference::parse(document);
+    const std::string expected = reference ? reference_rendering(reference.value())
+                                           : harness::format_message("{}", reference.error());
     ASSERT_EQ(ours.has_value(), reference.has_value())
         << harness::debug_text(document) << "\n ours: "
         << (ours ? harness::debug_text(ours.value()) : harness::format_message("{}", ours.error()))
-        << "\n reference: "
-        << (reference ? reference_rendering(reference.value())
-                      : harness::format_message("{}", reference.error()));
+        << "\n reference: " << expected;
     if (ours.has_value()) {
-        EXPECT_EQ(harness::debug_text(ours.value()), reference_rendering(reference.value()))
-            << harness::debug_text(document);
+        EXPECT_EQ(harness::debug_text(ours.value()), expected) << harness::debug_text(document);
     } else {
-        EXPECT_EQ(harness::format_message("{}", ours.error()),
-                  harness::format_message("{}", reference.error()))
+        EXPECT_EQ(harness::format_message("{}", ours.error()), expected)
             << harness::debug_text(document);
     }
+    EXPECT_EQ(outcome(reused_reader().read(document)), expected)
+        << "read by a reused reader: " << harness::debug_text(document);
 }
 
 // Random documents: every kind of value, numbers of every shape (with many near the limits of

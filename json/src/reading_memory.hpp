@@ -1,0 +1,37 @@
+// What the reader works with besides the arena of the tree it builds, kept from one document to
+// the next by a `Reader`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "arena.hpp"
+#include "json/value.hpp"
+#include "key_hash.hpp"
+#include "member_order.hpp"
+#include "stored_keys.hpp"
+
+namespace json {
+
+struct ReadingMemory {
+    explicit ReadingMemory(Arena& arena) : keys(arena, process_hash_key()) {}
+
+    // Forgets what the last document left, keeping the memory: its keys are stored anew, in
+    // an arena that was emptied.
+    void forget() {
+        keys.forget();
+        orders.forget();
+        values.clear();
+        members.clear();
+    }
+
+    StoredKeys keys;
+    MemberOrders orders;
+    // The values of the open lists, and the members of the open objects, innermost last.
+    std::vector<Value> values;
+    std::vector<Member> members;
+    // The decoded bytes of a text with escapes.
+    std::string scratch;
+};
+
+}  // namespace json
