@@ -1,7 +1,9 @@
 // The JSON reader side by side with RapidJSON (default flags) and simdjson (DOM) in one process.
 // For each document the three readers take turns, round after round, and each keeps its best
-// time; the program prints the throughput of each, the ratios ours / peer, and the heap bytes a
-// parsed document keeps per input byte for ours and for RapidJSON.
+// time; ours is a `json::Reader` and simdjson's a parser object, each used for every round, as
+// both are meant for reading many documents. The program prints the throughput of each, the
+// ratios ours / peer, and the heap bytes a parsed document keeps per input byte for ours (a tree
+// from `json::parse`, which owns exactly its tree) and for RapidJSON.
 //
 //     json_peer_bench [--rounds N] FILE...
 #include <malloc.h>
@@ -67,8 +69,9 @@ Figures measure(const std::string& path, int rounds) {
     simdjson::dom::parser simd_parser;
     Figures best;
 
+    json::Reader reader;
     const auto ours = [&] {
-        auto result = json::parse(document);
+        auto result = reader.read(document);
         if (!result.has_value()) {
             refused("the JSON reader", path);
         }
@@ -92,7 +95,7 @@ Figures measure(const std::string& path, int rounds) {
 
     {
         const std::size_t before = heap_in_use();
-        const auto kept = ours();
+        const auto kept = json::parse(document);
         best.ours_bytes = heap_in_use() - before;
     }
     {

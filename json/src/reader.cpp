@@ -134,6 +134,13 @@ constexpr Brackets object_brackets{'}', ErrorCode::end_in_object, ErrorCode::bad
 
 // One reading of one document into `arena`. The stacks and the scratch buffer of `memory` are
 // held by the pass while it reads, as its own members, and given back when it ends.
+//
+// An `indexed` pass reads a document that is well-formed UTF-8, whose byte index is in
+// `memory.index`: it skips white space and the plain runs of texts by the index's marks, and
+// checks no UTF-8 sequence. The other pass reads any document byte by byte, a word at a time
+// where it can, and checks each UTF-8 sequence in a text as it meets it, so that it places an
+// error in one exactly.
+template <bool indexed>
 class Pass {
   public:
     Pass(std::string_view document, Arena& arena, ReadingMemory& memory)
@@ -146,7 +153,8 @@ class Pass {
           orders_(memory.orders),
           values_(std::move(memory.values)),
           members_(std::move(memory.members)),
-          scratch_(std::move(memory.scratch)) {}
+          scratch_(std::move(memory.scratch)),
+          blocks_(memory.index.blocks()) {}
 
     ~Pass() {
         memory_.values = std::move(values_);
@@ -162,7 +170,7 @@ class Pass {
         if (read_value(0)) {
             skip_white_space();
             if (at_ == end_) {
-                return std::move(values_.back());
+                return std::move(values_.top());
             }
             fail_at(ErrorCode::trailing_characters, at_);
         }
@@ -195,7 +203,22 @@ class Pass {
         return ParseError(error_code_, line, column);
     }
 
-    // Runs of spaces, as in indentation, are skipped eight bytes at a time.
+    // The first byte from `at` on that is marked in the index's `field`; the end when there is
+    // none. The index marks every byte past the end, up to a whole block past it.
+    template <std::uint64_t BlockMarks::*field>
+    [[gnu::always_inline]] const char* next_marked(const char* at) const {
+        std::size_t offset = static_cast<std::size_t>(at - begin_);
+        std::size_t block = offset / byte_index::block_size;
+        std::uint64_t marks = blocks_[block].*field >> (offset % byte_index::block_size);
+        while (marks == 0) {
+            offset = ++block * byte_index::block_size;
+            marks = blocks_[block].*field;
+        }
+        offset += static_cast<std::size_t>(std::countr_zero(marks));
+        return begin_ + std::min(offset, static_cast<std::size_t>(end_ - begin_));
+    }
+
+    // Without the index, runs of spaces, as in indentation, are skipped eight bytes at a time.
     void skip_white_space() {
         while (at_ != end_ && is_white_space(*at_)) {
             ++at_;
@@ -220,20 +243,20 @@ class Pass {
         }
         switch (*at_) {
             case 'n':
-                values_.emplace_back();
+                values_.push(Value());
                 return read_word("null");
             case 't':
-                values_.emplace_back(true);
+                values_.push(Value(true));
                 return read_word("true");
             case 'f':
-                values_.emplace_back(false);
+                values_.push(Value(false));
                 return read_word("false");
             case '"': {
                 std::string_view text;
                 if (!read_text(text)) {
                     return false;
                 }
-                values_.push_back(keep_text(text));
+                values_.push(keep_text(text));
                 return true;
             }
             case '[':
@@ -332,10 +355,10 @@ class Pass {
         const std::size_t count = values_.size() - mark;
         Value* elements = arena_.allocate_nodes<Value>(count);
         for (std::size_t i = 0; i < count; ++i) {
-            new (elements + i) Value(std::move(values_[mark + i]));
+            new (elements + i) Value(Tree::view_of(*values_.at(mark + i)));
         }
-        values_.resize(mark);
-        values_.push_back(Tree::list(elements, count));
+        values_.drop_from(mark);
+        values_.push(Tree::list(elements, count));
         return true;
     }
 
@@ -372,8 +395,8 @@ class Pass {
                 if (!read_value(depth + 1)) {
                     return false;
                 }
-                members_.push_back(Tree::member(key, std::move(values_.back())));
-                values_.pop_back();
+                members_.push(Tree::member(key, std::move(values_.top())));
+                values_.drop_from(values_.size() - 1);
                 const After after = read_separator(object_brackets);
                 if (after == After::error) {
                     return false;
@@ -384,19 +407,27 @@ class Pass {
             }
         }
         ++at_;
-        const std::span<const std::size_t> order = orders_.order_of(
-            std::span<const Member>(members_.data() + mark, members_.size() - mark));
+        const std::span<const std::size_t> order =
+            orders_.order_of(std::span<const Member>(members_.at(mark), members_.size() - mark));
         Member* members = arena_.allocate_nodes<Member>(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
-            new (members + i) Member(std::move(members_[mark + order[i]]));
+            const Member& member = *members_.at(mark + order[i]);
+            new (members + i)
+                Member(Tree::member(Tree::stored_key_of(member), Tree::view_of(member.value())));
         }
-        members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(mark), members_.end());
-        values_.push_back(Tree::object(members, order.size()));
+        members_.drop_from(mark);
+        values_.push(Tree::object(members, order.size()));
         return true;
     }
 
-    // Moves past plain text bytes, eight at a time while eight are left.
+    // Moves past plain text bytes: with the index, to the next text end it marks (bytes above
+    // 0x7F are plain there, the document being well-formed UTF-8); without it, past printable
+    // ASCII bytes, eight at a time while eight are left.
     void skip_plain_text() {
+        if constexpr (indexed) {
+            at_ = next_marked<&BlockMarks::text_ends>(at_);
+            return;
+        }
         while (end_ - at_ >= 8) {
             std::uint64_t word;
             std::memcpy(&word, at_, sizeof word);
@@ -780,11 +811,11 @@ class Pass {
     [[gnu::always_inline]] bool push_number(const NumberLiteral& literal) {
         if (literal.integral && literal.fits) {
             if (!literal.negative) {
-                values_.push_back(Tree::unsigned_integer(literal.magnitude));
+                values_.push(Tree::unsigned_integer(literal.magnitude));
                 return true;
             }
             if (literal.magnitude != 0 && literal.magnitude <= std::uint64_t{1} << 63) {
-                values_.push_back(
+                values_.push(
                     Tree::signed_integer(static_cast<std::int64_t>(0 - literal.magnitude)));
                 return true;
             }
@@ -805,7 +836,7 @@ class Pass {
                 return fail_at(ErrorCode::number_out_of_range, at_ - 1);
             }
         }
-        values_.push_back(Tree::floating(*value));
+        values_.push(Tree::floating(*value));
         return true;
     }
 
@@ -816,19 +847,31 @@ class Pass {
     ReadingMemory& memory_;
     StoredKeys& keys_;
     MemberOrders& orders_;
-    std::vector<Value> values_;
-    std::vector<Member> members_;
+    ViewStack<Value> values_;
+    ViewStack<Member> members_;
     std::string scratch_;
+    // The byte index's marks, for an indexed pass.
+    const BlockMarks* const blocks_;
     ErrorCode error_code_ = ErrorCode::end_in_value;
     std::size_t error_offset_ = 0;
 };
+
+// Reads `document` into `arena`: a document that is well-formed UTF-8 with its byte index, any
+// other byte by byte, which places its error (it has one, inside a text or out) exactly.
+harness::Expected<Value, ParseError> read_into(std::string_view document, Arena& arena,
+                                               ReadingMemory& memory) {
+    if (memory.index.mark(document)) {
+        return Pass<true>(document, arena, memory).read_document();
+    }
+    return Pass<false>(document, arena, memory).read_document();
+}
 
 }  // namespace
 
 harness::Expected<Value, ParseError> parse(std::string_view document) {
     auto owned = std::make_unique<Document>(chunk_size_for(document.size()));
     ReadingMemory memory(owned->arena);
-    auto root = Pass(document, owned->arena, memory).read_document();
+    auto root = read_into(document, owned->arena, memory);
     if (!root) {
         return harness::unexpected(root.error());
     }
@@ -856,7 +899,7 @@ harness::Expected<const Value*, ParseError> Reader::read(std::string_view docume
     memory_->root = Value();
     memory_->arena.empty();
     memory_->reading.forget();
-    auto root = Pass(document, memory_->arena, memory_->reading).read_document();
+    auto root = read_into(document, memory_->arena, memory_->reading);
     if (!root) {
         return harness::unexpected(root.error());
     }

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "arena.hpp"
+#include "byte_index.hpp"
 #include "json/value.hpp"
 #include "key_hash.hpp"
 #include "member_order.hpp"
 #include "stored_keys.hpp"
+#include "view_stack.hpp"
 
 namespace json {
 
@@ -28,10 +29,11 @@ struct ReadingMemory {
     StoredKeys keys;
     MemberOrders orders;
     // The values of the open lists, and the members of the open objects, innermost last.
-    std::vector<Value> values;
-    std::vector<Member> members;
+    ViewStack<Value> values;
+    ViewStack<Member> members;
     // The decoded bytes of a text with escapes.
     std::string scratch;
+    ByteIndex index;
 };
 
 }  // namespace json

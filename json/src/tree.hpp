@@ -38,6 +38,13 @@ class Tree {
     static Value object(const Member* members, std::size_t count) {
         return Value(Value::Tag::object, {.members = members}, count);
     }
+    // A copy of `value`, a value inside a tree, which owns nothing: its bits.
+    static Value view_of(const Value& value) {
+        Value copy;
+        copy.payload_ = value.payload_;
+        copy.word_ = value.word_;
+        return copy;
+    }
     // `key`: bytes that `stored_key` placed in an arena.
     static Member member(const char* key, Value value) { return Member(key, std::move(value)); }
     // The bytes of a key in `arena`, preceded by their length as `Member::key` reads it.
