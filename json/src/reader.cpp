@@ -236,7 +236,9 @@ class Pass {
 
     // Reads one value and pushes it on the value stack. `depth` counts the lists and objects
     // around the value.
-    bool read_value(unsigned depth) {
+    // Inlined into the readers of lists and objects, so that a scalar element or member costs no
+    // call; only a nested list or object does.
+    [[gnu::always_inline]] bool read_value(unsigned depth) {
         skip_white_space();
         if (at_ == end_) {
             return fail_at_end(ErrorCode::end_in_value);
@@ -327,7 +329,7 @@ class Pass {
 
     // The elements gather on the value stack above `mark`; once the list is closed they move to
     // an array of their exact count in the arena.
-    bool read_list(unsigned depth) {
+    [[gnu::noinline]] bool read_list(unsigned depth) {
         if (depth == max_depth) {
             return fail_at(ErrorCode::too_deep, at_);
         }
@@ -364,7 +366,7 @@ class Pass {
 
     // The members gather on the member stack above `mark`; once the object is closed they move
     // in key order to an array of their exact count in the arena.
-    bool read_object(unsigned depth) {
+    [[gnu::noinline]] bool read_object(unsigned depth) {
         if (depth == max_depth) {
             return fail_at(ErrorCode::too_deep, at_);
         }
