@@ -64,15 +64,14 @@ constexpr int word_bits = 64;
     if ((high >> round_bit) != (upper_high >> round_bit)) {
         return false;
     }
-    mantissa = high >> (round_bit + 1);
-    if (((high >> round_bit) & 1) != 0) {
-        // Above the halfway point unless the lower end is exactly on it.
-        if ((high & ((std::uint64_t{1} << round_bit) - 1)) == 0 &&
-            static_cast<std::uint64_t>(lower) == 0) {
-            return false;
-        }
-        ++mantissa;
+    // With the round bit set, the range is above the halfway point unless its lower end is
+    // exactly on it. The round bit is as often set as not, so it is added rather than branched on.
+    const std::uint64_t round = (high >> round_bit) & 1;
+    const std::uint64_t below_round = high & ((std::uint64_t{1} << round_bit) - 1);
+    if ((below_round | static_cast<std::uint64_t>(lower)) == 0 && round != 0) {
+        return false;
     }
+    mantissa = (high >> (round_bit + 1)) + round;
     shift = word_bits + round_bit + 1;
     return true;
 }
