@@ -1,7 +1,7 @@
 // The byte index of a document: one pass over its bytes, with the widest vectors this processor
-// runs, that marks where texts' plain runs end and where white space ends, and finds whether the
-// document is well-formed UTF-8. The reader then skips a plain run, or white space, by finding the
-// next marked bit, and needs no UTF-8 checks of its own inside texts.
+// runs, that marks where the plain runs of texts end and finds whether the document is
+// well-formed UTF-8. The reader then skips a plain run by finding the next marked bit, and needs
+// no UTF-8 checks of its own inside texts.
 #pragma once
 
 #include <cstddef>
@@ -13,21 +13,16 @@
 
 namespace json {
 
-// The marks of 64 bytes of a document, byte i at bit i.
-struct BlockMarks {
-    // Quotes, backslashes and control characters (00..1F): the bytes that end a plain run inside
-    // a text.
-    std::uint64_t text_ends;
-    // The bytes other than space, tab, line feed and carriage return.
-    std::uint64_t non_blank;
-};
+// The marks of 64 bytes of a document, byte i at bit i: its quotes, backslashes and control
+// characters (00..1F), the bytes that end a plain run inside a text.
+using BlockMarks = std::uint64_t;
 
 // The marks of one document at a time, in memory kept for the next.
 class ByteIndex {
   public:
     // Marks `document`'s bytes, along the fastest vector path or the given one (which must be
     // available); true when the document is well-formed UTF-8. Past the document's end every
-    // byte is marked both ways, up to one whole block past it.
+    // byte is marked, up to one whole block past it.
     bool mark(std::string_view document);
     bool mark(std::string_view document, harness::Utf8Path path);
 

@@ -27,7 +27,6 @@ struct Marker {
                                                                             Bytes& previous,
                                                                             Set& flaws) {
         Mask text_ends = 0;
-        Mask blank = 0;
         for (std::size_t lane = 0; lane < block_size; lane += Lanes::width) {
             const Bytes bytes = Lanes::load(at + lane);
             const Mask high = Lanes::high_bits(bytes);
@@ -36,15 +35,12 @@ struct Marker {
             const Set ends = Lanes::signed_below(bytes, 0x20) | Lanes::equal(bytes, '"') |
                              Lanes::equal(bytes, '\\');
             text_ends |= (Lanes::bits(ends) & ~high) << lane;
-            const Set blanks = Lanes::equal(bytes, ' ') | Lanes::equal(bytes, '\n') |
-                               Lanes::equal(bytes, '\r') | Lanes::equal(bytes, '\t');
-            blank |= Lanes::bits(blanks) << lane;
             if ((high | Lanes::high_bits(previous)) != 0) {
                 flaws = flaws | harness::utf8_engine::out_of_place<Lanes>(previous, bytes);
             }
             previous = bytes;
         }
-        return {text_ends, ~blank};
+        return text_ends;
     }
 
     HARNESS_UTF8_ENGINE_CODE static bool mark(const unsigned char* bytes, std::size_t size,
@@ -58,7 +54,7 @@ struct Marker {
         }
         // The padding's quotes end a sequence left open as the document's end does.
         blocks[whole] = block(padded_tail, previous, flaws);
-        blocks[whole + 1] = {~Mask{0}, ~Mask{0}};
+        blocks[whole + 1] = ~Mask{0};
         return Lanes::bits(flaws) == 0;
     }
 };

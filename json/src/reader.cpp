@@ -203,22 +203,21 @@ class Pass {
         return ParseError(error_code_, line, column);
     }
 
-    // The first byte from `at` on that is marked in the index's `field`; the end when there is
+    // The first byte from `at` on that the index marks as a text end; the end when there is
     // none. The index marks every byte past the end, up to a whole block past it.
-    template <std::uint64_t BlockMarks::*field>
-    [[gnu::always_inline]] const char* next_marked(const char* at) const {
+    [[gnu::always_inline]] const char* next_text_end(const char* at) const {
         std::size_t offset = static_cast<std::size_t>(at - begin_);
         std::size_t block = offset / byte_index::block_size;
-        std::uint64_t marks = blocks_[block].*field >> (offset % byte_index::block_size);
+        std::uint64_t marks = blocks_[block] >> (offset % byte_index::block_size);
         while (marks == 0) {
             offset = ++block * byte_index::block_size;
-            marks = blocks_[block].*field;
+            marks = blocks_[block];
         }
         offset += static_cast<std::size_t>(std::countr_zero(marks));
         return begin_ + std::min(offset, static_cast<std::size_t>(end_ - begin_));
     }
 
-    // Without the index, runs of spaces, as in indentation, are skipped eight bytes at a time.
+    // Runs of spaces, as in indentation, are skipped eight bytes at a time.
     void skip_white_space() {
         while (at_ != end_ && is_white_space(*at_)) {
             ++at_;
@@ -427,7 +426,7 @@ class Pass {
     // ASCII bytes, eight at a time while eight are left.
     void skip_plain_text() {
         if constexpr (indexed) {
-            at_ = next_marked<&BlockMarks::text_ends>(at_);
+            at_ = next_text_end(at_);
             return;
         }
         while (end_ - at_ >= 8) {
