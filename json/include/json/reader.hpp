@@ -38,7 +38,8 @@ class Reader {
 
     // Reads a document exactly as `parse` does. The value given, and every text, element and
     // member inside it, stay valid until this reader reads again or is destroyed; moving the
-    // reader keeps them valid in the reader moved to. An error leaves no value.
+    // reader keeps them valid in the reader moved to, and the reader moved from reads on with
+    // memory of its own. An error leaves no value.
     harness::Expected<const Value*, ParseError> read(std::string_view document);
 
   private:
