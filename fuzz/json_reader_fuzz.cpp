@@ -1,5 +1,7 @@
 // The JSON reader on arbitrary bytes: it either fails with a position inside the document or
-// gives a value that, written back as JSON and read again, is the same value.
+// gives a value that, written back as JSON and read again, is the same value. `parse`, a
+// `json::Reader` used for every input in turn and the reference reader (the reader before the
+// byte index and the arena, in selftest/json) make the same value or the same error.
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <variant>
 
 #include "json/reader.hpp"
+#include "reference_reader.hpp"
 #include "report/json_escape.hpp"
 #include "support/render.hpp"
 
@@ -74,11 +77,35 @@ void write_json(std::string& out, const json::Value& value) {
     }
 }
 
+// What a reading makes, as the reference reader's rendering shows it, or its error's message.
+std::string outcome(const harness::Expected<json::Value, json::ParseError>& reading) {
+    return reading ? harness::debug_text(reading.value())
+                   : harness::format_message("{}", reading.error());
+}
+
+void expect_same_readings(std::string_view document,
+                          const harness::Expected<json::Value, json::ParseError>& parsed) {
+    static json::Reader reader;
+    const auto read = reader.read(document);
+    const auto reference = json_reference::parse(document);
+    std::string expected;
+    if (reference) {
+        json_reference::render_debug(expected, reference.value());
+    } else {
+        expected = harness::format_message("{}", reference.error());
+    }
+    const std::string by_reader =
+        read ? harness::debug_text(*read.value()) : harness::format_message("{}", read.error());
+    if (outcome(parsed) != expected || by_reader != expected)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view document(reinterpret_cast<const char*>(data), size);
     const auto first = json::parse(document);
+    expect_same_readings(document, first);
     if (!first) {
         const json::ParseError& error = first.error();
         const auto lines =
