@@ -3,15 +3,19 @@
 // Both run 10,000 empty tests' worth of threads in this process, in turns, best of several rounds;
 // the harness with capture on and its default report format, its standard output on the null
 // device. Prints the elapsed-time ratio (1.0 is no cost above the floor) and, beside it, the ratio
-// of processor time, which a busy machine disturbs less.
+// of processor time, which a busy machine disturbs less. Then the same with each side a whole
+// process of its own, this program started again: start-up, registration and exit included.
 #include <fcntl.h>
 #include <pthread.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/entry.hpp"
@@ -106,9 +110,72 @@ void compare(const std::vector<harness::TestRecord>& registry, std::size_t threa
         cpu.ours_seconds / cpu.peer_seconds);
 }
 
+// The elapsed time of this program run again as a process of its own with `arguments`, from its
+// start to its end, its standard output on the null device.
+double process_seconds(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const double start = bench::WallClock::seconds();
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror("posix_spawn");
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const double seconds = bench::WallClock::seconds() - start;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "harness_cost_bench: %s ended with status %d\n", arguments[1].c_str(),
+                     status);
+        std::exit(1);
+    }
+    return seconds;
+}
+
+// The same comparison with each side a whole process: its start, set-up and end included.
+void compare_processes(std::size_t threads) {
+    const std::string count = std::to_string(threads);
+    const auto harness_run = [&] {
+        process_seconds({"harness_cost_bench", "--harness-process", count});
+    };
+    const auto floor_run = [&] {
+        process_seconds({"harness_cost_bench", "--bare-process", count});
+    };
+    bench::BestTimes best;
+    for (int round = 0; round < 9; ++round) {
+        const bool harness_first = round % 2 == 0;
+        if (harness_first) {
+            best.ours_seconds = std::min(best.ours_seconds, bench::seconds_of(harness_run));
+        }
+        best.peer_seconds = std::min(best.peer_seconds, bench::seconds_of(floor_run));
+        if (!harness_first) {
+            best.ours_seconds = std::min(best.ours_seconds, bench::seconds_of(harness_run));
+        }
+    }
+    std::printf(
+        "whole process, harness vs bare threads, %zu empty tests, %zu thread%s: %6.1f ms vs %6.1f "
+        "ms"
+        "  ratio %.2f\n",
+        test_count, threads, threads == 1 ? "" : "s", best.ours_seconds * 1e3,
+        best.peer_seconds * 1e3, best.ours_seconds / best.peer_seconds);
+}
+
 }  // namespace
 
-int main() {
+// Without arguments, the comparisons; with "--harness-process N" or "--bare-process N", one side
+// of a whole-process comparison at N threads.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--bare-process") {
+        bare_threads(test_count, std::stoul(argv[2]));
+        return 0;
+    }
     std::vector<std::string> names;
     for (std::size_t i = 0; i < test_count; ++i) {
         names.push_back("empty::test_" + std::to_string(i));
@@ -117,6 +184,13 @@ int main() {
     for (const std::string& name : names) {
         registry.push_back(harness::TestRecord{.name = name, .test_fn = empty_test});
     }
+    if (argc == 3 && std::string_view(argv[1]) == "--harness-process") {
+        char option[] = "--test-threads";
+        char* harness_argv[] = {argv[0], option, argv[2], nullptr};
+        return harness::run_main(3, harness_argv, registry);
+    }
     compare(registry, 2);
     compare(registry, 1);
+    compare_processes(2);
+    compare_processes(1);
 }
