@@ -52,7 +52,6 @@ constexpr std::array<bool, 256> plain_text_bytes = [] {
 bool is_white_space(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
-
 constexpr std::uint64_t ones = 0x0101010101010101;
 
 // The place in memory of the first byte of a word read from memory that has any bit of `marks`
@@ -652,24 +651,32 @@ class Pass {
         return true;
     }
 
-    // An integer part of fewer than eight digits in one step, while eight bytes are left;
-    // longer ones are left to the caller, digit by digit.
-    [[gnu::always_inline]] void read_short_integer(std::uint64_t& magnitude) {
+    // Appends the digits from here on (none or more) to `digits`, eight at a time while eight
+    // bytes are left; past 19 digits in all `digits` wraps around, and the caller no longer uses
+    // it.
+    [[gnu::always_inline]] void read_digit_run(std::uint64_t& digits) {
         if constexpr (std::endian::native == std::endian::little) {
-            if (end_ - at_ >= 8) {
+            while (end_ - at_ >= 8) {
                 std::uint64_t word;
                 std::memcpy(&word, at_, sizeof word);
-                if (const int count = leading_digit_count(word); count < 8) {
-                    magnitude = value_of_leading_digits(word, count);
-                    at_ += count;
+                const int count = leading_digit_count(word);
+                if (count == 0) {
+                    return;
+                }
+                digits = digits * powers_of_ten[static_cast<std::size_t>(count)] +
+                         value_of_leading_digits(word, count);
+                at_ += count;
+                if (count < 8) {
+                    return;
                 }
             }
         }
+        for (; at_ != end_ && is_digit(*at_); ++at_) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*at_ - '0');
+        }
     }
 
-    // The digits after a point, one or more, appended to `digits`, up to eight at a time while
-    // eight bytes are left; past 19 digits in all `digits` wraps around, and the caller no longer
-    // uses it.
+    // The digits after a point, one or more, appended to `digits` as `read_digit_run` does.
     [[gnu::always_inline]] bool read_fraction_digits(std::uint64_t& digits) {
         if (at_ == end_) {
             return fail_at_end(ErrorCode::bad_number);
@@ -677,25 +684,7 @@ class Pass {
         if (!is_digit(*at_)) {
             return fail_at(ErrorCode::bad_number, at_);
         }
-        if constexpr (std::endian::native == std::endian::little) {
-            while (end_ - at_ >= 8) {
-                std::uint64_t word;
-                std::memcpy(&word, at_, sizeof word);
-                const int count = leading_digit_count(word);
-                if (count == 0) {
-                    return true;
-                }
-                digits = digits * powers_of_ten[static_cast<std::size_t>(count)] +
-                         value_of_leading_digits(word, count);
-                at_ += count;
-                if (count < 8) {
-                    return true;
-                }
-            }
-        }
-        for (; at_ != end_ && is_digit(*at_); ++at_) {
-            digits = digits * 10 + static_cast<std::uint64_t>(*at_ - '0');
-        }
+        read_digit_run(digits);
         return true;
     }
 
@@ -744,12 +733,17 @@ class Pass {
                 return fail_at(ErrorCode::bad_number, at_);
             }
         } else if (is_digit(*at_)) {
-            constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-            read_short_integer(literal.magnitude);
-            for (; at_ != end_ && is_digit(*at_); ++at_) {
-                const auto digit = static_cast<std::uint64_t>(*at_ - '0');
-                literal.fits = literal.fits && literal.magnitude <= (max - digit) / 10;
-                literal.magnitude = literal.magnitude * 10 + digit;
+            read_digit_run(literal.magnitude);
+            // Up to 19 digits always fit in 64 bits; a longer integer part is taken again, digit
+            // by digit, to find whether it fits.
+            if (at_ - literal.integer_digits > max_short_digits) {
+                constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+                literal.magnitude = 0;
+                for (const char* d = literal.integer_digits; d != at_; ++d) {
+                    const auto digit = static_cast<std::uint64_t>(*d - '0');
+                    literal.fits = literal.fits && literal.magnitude <= (max - digit) / 10;
+                    literal.magnitude = literal.magnitude * 10 + digit;
+                }
             }
         } else {
             return fail_at(ErrorCode::bad_number, at_);
