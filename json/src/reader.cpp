@@ -637,63 +637,16 @@ class Pass {
         return true;
     }
 
-    // One or more digits, as after "." or an exponent mark.
-    bool read_digits() {
-        if (at_ == end_) {
-            return fail_at_end(ErrorCode::bad_number);
-        }
-        if (!is_digit(*at_)) {
-            return fail_at(ErrorCode::bad_number, at_);
-        }
-        while (at_ != end_ && is_digit(*at_)) {
-            ++at_;
-        }
-        return true;
-    }
-
-    // Appends the digits from here on (none or more) to `digits`, eight at a time while eight
-    // bytes are left; past 19 digits in all `digits` wraps around, and the caller no longer uses
-    // it.
-    [[gnu::always_inline]] void read_digit_run(std::uint64_t& digits) {
-        if constexpr (std::endian::native == std::endian::little) {
-            while (end_ - at_ >= 8) {
-                std::uint64_t word;
-                std::memcpy(&word, at_, sizeof word);
-                const int count = leading_digit_count(word);
-                if (count == 0) {
-                    return;
-                }
-                digits = digits * powers_of_ten[static_cast<std::size_t>(count)] +
-                         value_of_leading_digits(word, count);
-                at_ += count;
-                if (count < 8) {
-                    return;
-                }
-            }
-        }
-        for (; at_ != end_ && is_digit(*at_); ++at_) {
-            digits = digits * 10 + static_cast<std::uint64_t>(*at_ - '0');
-        }
-    }
-
-    // The digits after a point, one or more, appended to `digits` as `read_digit_run` does.
-    [[gnu::always_inline]] bool read_fraction_digits(std::uint64_t& digits) {
-        if (at_ == end_) {
-            return fail_at_end(ErrorCode::bad_number);
-        }
-        if (!is_digit(*at_)) {
-            return fail_at(ErrorCode::bad_number, at_);
-        }
-        read_digit_run(digits);
-        return true;
-    }
-
-    // A number literal as it is read: what the steps below gather for making its value. The
-    // steps, and the digit readers they call, are inlined into one piece, so that these fields
-    // stay in registers as the locals of one function would.
+    // A number literal as it is read: where the steps below are, and what they gather for making
+    // its value. The steps, and the digit readers they call, are inlined into one piece, so that
+    // these fields stay in registers as the locals of one function would.
     struct NumberLiteral {
         // The first byte, the sign if there is one.
         const char* start;
+        // The next byte to read, and the document's end: the reader's own cursor is set from
+        // this one once the literal is read.
+        const char* at;
+        const char* end;
         bool negative;
         const char* integer_digits = nullptr;
         // The integer part, while `fits` says that it fits in 64 bits.
@@ -709,66 +662,122 @@ class Pass {
         bool integral = true;
     };
 
+    // One or more digits, as after "." or an exponent mark.
+    bool read_digits(NumberLiteral& literal) {
+        if (literal.at == literal.end) {
+            return fail_at_end(ErrorCode::bad_number);
+        }
+        if (!is_digit(*literal.at)) {
+            return fail_at(ErrorCode::bad_number, literal.at);
+        }
+        while (literal.at != literal.end && is_digit(*literal.at)) {
+            ++literal.at;
+        }
+        return true;
+    }
+
+    // Appends the digits from here on (none or more) to `digits`, eight at a time while eight
+    // bytes are left; past 19 digits in all `digits` wraps around, and the caller no longer uses
+    // it.
+    [[gnu::always_inline]] void read_digit_run(NumberLiteral& literal, std::uint64_t& digits) {
+        if constexpr (std::endian::native == std::endian::little) {
+            while (literal.end - literal.at >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, literal.at, sizeof word);
+                const int count = leading_digit_count(word);
+                if (count == 0) {
+                    return;
+                }
+                digits = digits * powers_of_ten[static_cast<std::size_t>(count)] +
+                         value_of_leading_digits(word, count);
+                literal.at += count;
+                if (count < 8) {
+                    return;
+                }
+            }
+        }
+        for (; literal.at != literal.end && is_digit(*literal.at); ++literal.at) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*literal.at - '0');
+        }
+    }
+
+    // The digits after a point, one or more, appended to `digits` as `read_digit_run` does.
+    [[gnu::always_inline]] bool read_fraction_digits(NumberLiteral& literal,
+                                                     std::uint64_t& digits) {
+        if (literal.at == literal.end) {
+            return fail_at_end(ErrorCode::bad_number);
+        }
+        if (!is_digit(*literal.at)) {
+            return fail_at(ErrorCode::bad_number, literal.at);
+        }
+        read_digit_run(literal, digits);
+        return true;
+    }
+
     // An integer literal is held as an unsigned or (when negative) signed 64-bit integer when
     // it fits; everything else, "-0" included, as the correctly rounded double. While checking
     // the literal, the reader gathers its digits for the exact conversion of short literals.
     [[gnu::always_inline]] bool read_number() {
-        NumberLiteral literal{.start = at_, .negative = *at_ == '-'};
+        NumberLiteral literal{.start = at_, .at = at_, .end = end_, .negative = *at_ == '-'};
         if (literal.negative) {
-            ++at_;
-            if (at_ == end_) {
+            ++literal.at;
+            if (literal.at == literal.end) {
                 return fail_at_end(ErrorCode::bad_number);
             }
         }
-        return read_integer_part(literal) && read_fraction(literal) && read_exponent(literal) &&
-               push_number(literal);
+        if (read_integer_part(literal) && read_fraction(literal) && read_exponent(literal) &&
+            push_number(literal)) {
+            at_ = literal.at;
+            return true;
+        }
+        return false;
     }
 
     // "0", or a digit from 1 on and any digits after it, accumulated while they fit 64 bits.
     [[gnu::always_inline]] bool read_integer_part(NumberLiteral& literal) {
-        literal.integer_digits = at_;
-        if (*at_ == '0') {
-            ++at_;
-            if (at_ != end_ && is_digit(*at_)) {
-                return fail_at(ErrorCode::bad_number, at_);
+        literal.integer_digits = literal.at;
+        if (*literal.at == '0') {
+            ++literal.at;
+            if (literal.at != literal.end && is_digit(*literal.at)) {
+                return fail_at(ErrorCode::bad_number, literal.at);
             }
-        } else if (is_digit(*at_)) {
-            read_digit_run(literal.magnitude);
+        } else if (is_digit(*literal.at)) {
+            read_digit_run(literal, literal.magnitude);
             // Up to 19 digits always fit in 64 bits; a longer integer part is taken again, digit
             // by digit, to find whether it fits.
-            if (at_ - literal.integer_digits > max_short_digits) {
+            if (literal.at - literal.integer_digits > max_short_digits) {
                 constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
                 literal.magnitude = 0;
-                for (const char* d = literal.integer_digits; d != at_; ++d) {
+                for (const char* d = literal.integer_digits; d != literal.at; ++d) {
                     const auto digit = static_cast<std::uint64_t>(*d - '0');
                     literal.fits = literal.fits && literal.magnitude <= (max - digit) / 10;
                     literal.magnitude = literal.magnitude * 10 + digit;
                 }
             }
         } else {
-            return fail_at(ErrorCode::bad_number, at_);
+            return fail_at(ErrorCode::bad_number, literal.at);
         }
         literal.digits = literal.magnitude;
-        literal.short_literal = at_ - literal.integer_digits <= max_short_digits;
+        literal.short_literal = literal.at - literal.integer_digits <= max_short_digits;
         return true;
     }
 
     // A point and one or more digits, if the literal goes on with a point; the digits join
     // those of the integer part, and each lowers the power of ten by one.
     [[gnu::always_inline]] bool read_fraction(NumberLiteral& literal) {
-        if (at_ == end_ || *at_ != '.') {
+        if (literal.at == literal.end || *literal.at != '.') {
             return true;
         }
         literal.integral = false;
-        ++at_;
-        const char* const fraction = at_;
-        if (!read_fraction_digits(literal.digits)) {
+        ++literal.at;
+        const char* const fraction = literal.at;
+        if (!read_fraction_digits(literal, literal.digits)) {
             return false;
         }
         literal.short_literal =
-            literal.short_literal && at_ - literal.integer_digits <= max_short_digits + 1;
+            literal.short_literal && literal.at - literal.integer_digits <= max_short_digits + 1;
         if (literal.short_literal) {
-            literal.exponent = fraction - at_;
+            literal.exponent = fraction - literal.at;
         }
         return true;
     }
@@ -776,23 +785,23 @@ class Pass {
     // An exponent mark, a sign or none and one or more digits, if the literal goes on with an
     // exponent mark; up to four digits are added to the power of ten.
     [[gnu::always_inline]] bool read_exponent(NumberLiteral& literal) {
-        if (at_ == end_ || (*at_ != 'e' && *at_ != 'E')) {
+        if (literal.at == literal.end || (*literal.at != 'e' && *literal.at != 'E')) {
             return true;
         }
         literal.integral = false;
-        ++at_;
-        const bool negative = at_ != end_ && *at_ == '-';
-        if (at_ != end_ && (*at_ == '+' || *at_ == '-')) {
-            ++at_;
+        ++literal.at;
+        const bool negative = literal.at != literal.end && *literal.at == '-';
+        if (literal.at != literal.end && (*literal.at == '+' || *literal.at == '-')) {
+            ++literal.at;
         }
-        const char* const exponent_digits = at_;
-        if (!read_digits()) {
+        const char* const exponent_digits = literal.at;
+        if (!read_digits(literal)) {
             return false;
         }
-        literal.short_literal = literal.short_literal && at_ - exponent_digits <= 4;
+        literal.short_literal = literal.short_literal && literal.at - exponent_digits <= 4;
         if (literal.short_literal) {
             std::int64_t scale = 0;
-            for (const char* d = exponent_digits; d != at_; ++d) {
+            for (const char* d = exponent_digits; d != literal.at; ++d) {
                 scale = scale * 10 + (*d - '0');
             }
             literal.exponent += negative ? -scale : scale;
@@ -825,10 +834,10 @@ class Pass {
         if (value) {
             *value = literal.negative ? -*value : *value;
         } else {
-            value = to_double(
-                std::string_view(literal.start, static_cast<std::size_t>(at_ - literal.start)));
+            value = to_double(std::string_view(
+                literal.start, static_cast<std::size_t>(literal.at - literal.start)));
             if (!value) {
-                return fail_at(ErrorCode::number_out_of_range, at_ - 1);
+                return fail_at(ErrorCode::number_out_of_range, literal.at - 1);
             }
         }
         values_.push(Tree::floating(*value));
