@@ -742,6 +742,14 @@ class Pass {
                 return fail_at(ErrorCode::bad_number, literal.at);
             }
         } else if (is_digit(*literal.at)) {
+            // Integer parts are mostly short: up to three digits are read one by one, which is
+            // quicker than a word's arithmetic.
+            literal.magnitude = static_cast<std::uint64_t>(*literal.at++ - '0');
+            for (int more = 0; more < 2 && literal.at != literal.end && is_digit(*literal.at);
+                 ++more) {
+                literal.magnitude =
+                    literal.magnitude * 10 + static_cast<std::uint64_t>(*literal.at++ - '0');
+            }
             read_digit_run(literal, literal.magnitude);
             // Up to 19 digits always fit in 64 bits; a longer integer part is taken again, digit
             // by digit, to find whether it fits.
