@@ -832,21 +832,21 @@ class Pass {
                 return true;
             }
         }
-        std::optional<double> value;
         if (literal.short_literal) {
-            value = exact_double(literal.digits, literal.exponent);
-            if (!value) {
-                value = approximated_double(literal.digits, literal.exponent);
+            std::optional<double> quick = exact_double(literal.digits, literal.exponent);
+            if (!quick) {
+                quick = approximated_double(literal.digits, literal.exponent);
+            }
+            if (quick) {
+                const double value = literal.negative ? -*quick : *quick;
+                values_.push_made([value] { return Tree::floating(value); });
+                return true;
             }
         }
-        if (value) {
-            *value = literal.negative ? -*value : *value;
-        } else {
-            value = to_double(std::string_view(
-                literal.start, static_cast<std::size_t>(literal.at - literal.start)));
-            if (!value) {
-                return fail_at(ErrorCode::number_out_of_range, literal.at - 1);
-            }
+        const std::optional<double> value = to_double(
+            std::string_view(literal.start, static_cast<std::size_t>(literal.at - literal.start)));
+        if (!value) {
+            return fail_at(ErrorCode::number_out_of_range, literal.at - 1);
         }
         values_.push(Tree::floating(*value));
         return true;

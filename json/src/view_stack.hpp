@@ -39,6 +39,17 @@ class ViewStack {
         ++top_;
     }
 
+    // Pushes the view that `make` returns, made in its place rather than moved from a temporary:
+    // a double goes from its register to the stack at once.
+    template <class Make>
+    [[gnu::always_inline]] void push_made(Make make) {
+        if (top_ == limit_) [[unlikely]] {
+            grow();
+        }
+        new (top_) T(make());
+        ++top_;
+    }
+
     // Drops the views from `place` on.
     void drop_from(std::size_t place) { top_ = base() + place; }
     void clear() { top_ = base(); }
