@@ -36,17 +36,33 @@ void expect_marks_of_model(std::string_view bytes, harness::Utf8Path path) {
                 expected |= std::uint64_t{1} << bit;
             }
         }
-        ASSERT_EQ(index.blocks()[block], expected)
-            << harness::utf8_path_name(path) << ", block " << block << ": "
-            << harness::debug_text(bytes);
+        ASSERT_EQ(index.blocks()[block], expected) << harness::utf8_path_name(path) << ", block "
+                                                   << block << ": " << harness::debug_text(bytes);
     }
 }
 
 // Pieces that documents are made of, multi-byte and broken UTF-8 among them.
 constexpr std::string_view pieces[] = {
-    "a", " ", "\"", "\\", "\n", "\x01", "\x1f", "\x7f", "{\"key\": [1, 2.5e3]}",
-    "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD",
-    "\x80", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\xF5",
+    "a",
+    " ",
+    "\"",
+    "\\",
+    "\n",
+    "\x01",
+    "\x1f",
+    "\x7f",
+    "{\"key\": [1, 2.5e3]}",
+    "\xC3\xA9",
+    "\xE2\x82\xAC",
+    "\xF0\x9F\x98\x80",
+    "\xEF\xBF\xBD",
+    "\x80",
+    "\xC0\xAF",
+    "\xE0\x80\x80",
+    "\xED\xA0\x80",
+    "\xF4\x90\x80\x80",
+    "\xE2\x82",
+    "\xF5",
 };
 
 class ByteIndexPaths : public testing::TestWithParam<harness::Utf8Path> {

@@ -27,8 +27,8 @@ std::string large_document(int records) {
     std::string out = "{\"records\": [";
     for (int i = 0; i < records; ++i) {
         out += i == 0 ? "" : ",";
-        out += i % 2 == 0 ? "{\"path\": \"src/a" + std::to_string(i) + ".cpp\", \"line\": " +
-                                std::to_string(i) + "}"
+        out += i % 2 == 0 ? "{\"path\": \"src/a" + std::to_string(i) +
+                                ".cpp\", \"line\": " + std::to_string(i) + "}"
                           : "{\"line\": " + std::to_string(i) + ", \"path\": \"" +
                                 std::string(static_cast<std::size_t>(i % 97) * 400, 'p') + "\"}";
     }
@@ -37,14 +37,9 @@ std::string large_document(int records) {
 
 TEST(ReaderReuse, EachReadingMakesWhatParseMakes) {
     const std::string documents[] = {
-        large_document(3000),
-        "[1, {\"path\": \"x\"}]",
-        "{\"path\": 1, \"path\": 2",
-        large_document(20),
-        "\"\xC3\xA9\"",
-        large_document(5000),
-        "[\"\xE2\x82\"]",
-        large_document(3000),
+        large_document(3000), "[1, {\"path\": \"x\"}]", "{\"path\": 1, \"path\": 2",
+        large_document(20),   "\"\xC3\xA9\"",           large_document(5000),
+        "[\"\xE2\x82\"]",     large_document(3000),
     };
     json::Reader reader;
     for (const std::string& document : documents) {
