@@ -9,9 +9,12 @@
 
 namespace harness {
 
-// Where a thread records its return addresses when asked.
+// Where a thread records its return addresses when asked. A hundred are more than a test's trace
+// shows, and few enough that a test's watched state (time_limit.hpp) stays below the size from
+// which every allocation first merges the allocator's freed small blocks: one such allocation per
+// test cost about 4% of a run of empty tests.
 struct TraceSlot {
-    std::array<void*, 128> addresses{};
+    std::array<void*, 100> addresses{};
     // How many addresses were recorded; negative until the thread has recorded them.
     std::atomic<int> count{-1};
 };
