@@ -52,6 +52,7 @@ constexpr std::array<bool, 256> plain_text_bytes = [] {
 bool is_white_space(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
+
 constexpr std::uint64_t ones = 0x0101010101010101;
 
 // The place in memory of the first byte of a word read from memory that has any bit of `marks`
@@ -108,10 +109,10 @@ bool is_continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Chunks of about an eighth of the document, so that the unused end of the last chunk stays small
-// next to the tree, and small enough for the allocator to serve from memory it has already used.
 constexpr std::size_t largest_chunk_size = 64 * 1024;
 
+// Chunks of about an eighth of the document, so that the unused end of the last chunk stays small
+// next to the tree, and small enough for the allocator to serve from memory it has already used.
 std::size_t chunk_size_for(std::size_t document_size) {
     return std::clamp<std::size_t>(document_size / 8, 1024, largest_chunk_size);
 }
@@ -135,8 +136,8 @@ constexpr Brackets object_brackets{'}', ErrorCode::end_in_object, ErrorCode::bad
 // held by the pass while it reads, as its own members, and given back when it ends.
 //
 // An `indexed` pass reads a document that is well-formed UTF-8, whose byte index is in
-// `memory.index`: it skips white space and the plain runs of texts by the index's marks, and
-// checks no UTF-8 sequence. The other pass reads any document byte by byte, a word at a time
+// `memory.index`: it skips the plain runs of texts by the index's marks, and checks no UTF-8
+// sequence. The other pass reads any document byte by byte, a word at a time
 // where it can, and checks each UTF-8 sequence in a text as it meets it, so that it places an
 // error in one exactly.
 template <bool indexed>
@@ -233,9 +234,8 @@ class Pass {
     }
 
     // Reads one value and pushes it on the value stack. `depth` counts the lists and objects
-    // around the value.
-    // Inlined into the readers of lists and objects, so that a scalar element or member costs no
-    // call; only a nested list or object does.
+    // around the value. Inlined into the readers of lists and objects, so that a scalar element
+    // or member costs no call; only a nested list or object does.
     [[gnu::always_inline]] bool read_value(unsigned depth) {
         skip_white_space();
         if (at_ == end_) {
