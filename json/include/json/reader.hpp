@@ -19,7 +19,8 @@ harness::Expected<Value, ParseError> parse(std::string_view document);
 
 // A reader for one document after another: it keeps the memory of the tree it read last, and
 // its own working memory, for the next document, so that reading many documents asks the system
-// for memory only while they grow. `parse` is for a document read once.
+// for memory only while they grow. `parse` is for a document read once. A reader is used by one
+// thread at a time; threads that read at once take one each.
 //
 //     json::Reader reader;
 //     for (const std::string& line : lines) {
