@@ -110,9 +110,9 @@ void compare(const std::vector<harness::TestRecord>& registry, std::size_t threa
         cpu.ours_seconds / cpu.peer_seconds);
 }
 
-// The elapsed time of this program run again as a process of its own with `arguments`, from its
-// start to its end, its standard output on the null device.
-double process_seconds(const std::vector<std::string>& arguments) {
+// Runs this program again as a process of its own with `arguments`, its standard output on the
+// null device, and waits for its end.
+void run_as_process(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -121,7 +121,6 @@ double process_seconds(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const double start = bench::WallClock::seconds();
     pid_t child = 0;
     if (posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ) != 0) {
         std::perror("posix_spawn");
@@ -129,40 +128,25 @@ double process_seconds(const std::vector<std::string>& arguments) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    const double seconds = bench::WallClock::seconds() - start;
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "harness_cost_bench: %s ended with status %d\n", arguments[1].c_str(),
                      status);
         std::exit(1);
     }
-    return seconds;
 }
 
 // The same comparison with each side a whole process: its start, set-up and end included.
 void compare_processes(std::size_t threads) {
     const std::string count = std::to_string(threads);
     const auto harness_run = [&] {
-        process_seconds({"harness_cost_bench", "--harness-process", count});
+        run_as_process({"harness_cost_bench", "--harness-process", count});
     };
-    const auto floor_run = [&] {
-        process_seconds({"harness_cost_bench", "--bare-process", count});
-    };
-    bench::BestTimes best;
-    for (int round = 0; round < 9; ++round) {
-        const bool harness_first = round % 2 == 0;
-        if (harness_first) {
-            best.ours_seconds = std::min(best.ours_seconds, bench::seconds_of(harness_run));
-        }
-        best.peer_seconds = std::min(best.peer_seconds, bench::seconds_of(floor_run));
-        if (!harness_first) {
-            best.ours_seconds = std::min(best.ours_seconds, bench::seconds_of(harness_run));
-        }
-    }
+    const auto floor_run = [&] { run_as_process({"harness_cost_bench", "--bare-process", count}); };
+    const bench::BestTimes best = bench::best_of_interleaved(9, harness_run, floor_run);
     std::printf(
-        "whole process, harness vs bare threads, %zu empty tests, %zu thread%s: %6.1f ms vs %6.1f "
-        "ms"
-        "  ratio %.2f\n",
+        "whole process, harness vs bare threads, %zu empty tests, %zu thread%s: %6.1f ms vs "
+        "%6.1f ms  ratio %.2f\n",
         test_count, threads, threads == 1 ? "" : "s", best.ours_seconds * 1e3,
         best.peer_seconds * 1e3, best.ours_seconds / best.peer_seconds);
 }
